@@ -1,0 +1,23 @@
+#include "platform/clipboard.h"
+
+#include "platform/gtk_ptr.h"
+#include "platform/text.h"
+
+namespace platform {
+
+TClipboard& Clipboard() {
+  static TClipboard clipboard;
+  return clipboard;
+}
+
+void TClipboard::SetAsText(const std::string& text) {
+  std::string clean = SanitizeUTF8(text);
+  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), clean.data(),
+                         static_cast<gint>(clean.size()));
+}
+
+std::string TClipboard::AsText() {
+  return TakeString(gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)));
+}
+
+}  // namespace platform

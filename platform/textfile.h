@@ -1,0 +1,63 @@
+// Text files with input/output checking: every failed open, read, write or
+// close raises EInOutError at once. Files are closed by the destructor on
+// every path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Bytes that TextReader asks for at each read (and ReadWholeFile at least).
+inline constexpr std::size_t kTextReaderBufferBytes = 64 * 1024;
+
+// Reads a text file line by line through a buffer. A line ends at LF, CR LF or
+// a lone CR; the line end is not part of the line. A read at the end of the
+// file gives an empty line. An empty name fails like a missing file (it never
+// means standard input); so does a directory.
+class TextReader {
+ public:
+  explicit TextReader(const std::string& path);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  std::string ReadLine();
+  bool Eof();
+  void Close();
+
+ private:
+  bool Fill();  // false at end of file
+  int fd_ = -1;
+  std::string buf_;
+  std::size_t pos_ = 0;
+  bool at_end_ = false;
+};
+
+// Creates or empties the file; WriteLine appends the text and one LF.
+class TextWriter {
+ public:
+  explicit TextWriter(const std::string& path);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void WriteLine(std::string_view line);
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// True for an existing file that is not a directory; links count by target.
+bool FileExists(const std::string& path);
+
+// The whole file's bytes. Raises EInOutError when it cannot be opened or read.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces `path` by a file holding exactly `content`: written to a new file in
+// the same directory, flushed to disk and renamed over `path`. On any failure
+// the new file is removed, `path` is left as it was, and EInOutError is raised.
+void WriteFileAtomically(const std::string& path, std::string_view content);
+
+}  // namespace platform

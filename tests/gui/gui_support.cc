@@ -1,0 +1,201 @@
+#include "tests/gui/gui_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/menu.h"
+#include "reader/unit2.h"
+
+namespace quadrivo_test {
+
+namespace fs = std::filesystem;
+
+void Drain(int ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    while (gtk_events_pending()) gtk_main_iteration();
+    if (ms > 0) g_usleep(2000);
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    while (gtk_events_pending()) gtk_main_iteration();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    g_usleep(2000);
+  }
+}
+
+WorkDir::WorkDir(const std::string& fixture) {
+  std::string name = (fs::temp_directory_path() / "quadrivo-gui-XXXXXX").string();
+  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = name;
+  if (!fixture.empty())
+    fs::copy(fs::path(QUADRIVO_FIXTURES) / fixture, path_, fs::copy_options::recursive);
+  previous_ = fs::current_path().string();
+  fs::current_path(path_);
+}
+
+WorkDir::~WorkDir() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+void WorkDir::Write(const std::string& name, const std::string& content) const {
+  fs::create_directories(fs::path(Path(name)).parent_path());
+  std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+std::string WorkDir::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WorkDir::Remove(const std::string& name) const { fs::remove_all(Path(name)); }
+
+StdoutCapture::StdoutCapture() {
+  std::fflush(stdout);
+  char name[] = "/tmp/quadrivo-stdout-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  file_ = name;
+  saved_ = dup(1);
+  dup2(fd, 1);
+  close(fd);
+}
+
+StdoutCapture::~StdoutCapture() {
+  std::fflush(stdout);
+  dup2(saved_, 1);
+  close(saved_);
+  unlink(file_.c_str());
+}
+
+int StdoutCapture::Bells() const {
+  std::fflush(stdout);
+  std::ifstream in(file_, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\a'));
+}
+
+reader::TForm1& StartReader() {
+  platform::TApplication& app = platform::Application();
+  app.Title = "Quadrivo";
+  app.Scaled = true;
+  app.Initialize(nullptr, nullptr);
+  app.CreateForm(reader::Form1);
+  app.CreateForm(reader::Form2);
+  reader::Form1->Show();
+  WaitFor([&] { return app.ActiveForm() == reader::Form1; });
+  Drain(50);
+  return *reader::Form1;
+}
+
+GtkWidget* OpenDialog() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* l = windows; l; l = l->next) {
+    GtkWidget* w = GTK_WIDGET(l->data);
+    if (GTK_IS_DIALOG(w) && gtk_widget_get_visible(w) && gtk_window_get_modal(GTK_WINDOW(w))) found = w;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+std::string DialogText(GtkWidget* dialog) {
+  if (!GTK_IS_MESSAGE_DIALOG(dialog)) return "";
+  gchar* text = nullptr;
+  g_object_get(dialog, "text", &text, nullptr);
+  std::string out = text ? text : "";
+  g_free(text);
+  return out;
+}
+
+namespace {
+
+struct PendingAnswer {
+  std::function<void(GtkWidget*, const std::string&)> answer;
+  int polls_left = 500;
+};
+
+gboolean PollForDialog(gpointer data) {
+  auto* pending = static_cast<PendingAnswer*>(data);
+  GtkWidget* dialog = OpenDialog();
+  if (dialog && gtk_widget_get_mapped(dialog)) {
+    pending->answer(dialog, DialogText(dialog));
+    delete pending;
+    return FALSE;
+  }
+  if (--pending->polls_left == 0) {
+    ADD_FAILURE() << "no dialog appeared";
+    delete pending;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void PutButtonEvent(GdkEventType type, GdkWindow* window, double x, double y, guint32 time) {
+  GdkEvent* ev = gdk_event_new(type);
+  ev->button.window = GDK_WINDOW(g_object_ref(window));
+  ev->button.time = time;
+  ev->button.x = x;
+  ev->button.y = y;
+  ev->button.button = 1;
+  ev->button.device = gdk_device_get_core_pointer();
+  gint rx = 0, ry = 0;
+  gdk_window_get_origin(window, &rx, &ry);
+  ev->button.x_root = rx + x;
+  ev->button.y_root = ry + y;
+  if (type == GDK_BUTTON_RELEASE) ev->button.state = GDK_BUTTON1_MASK;
+  gdk_event_put(ev);
+  gdk_event_free(ev);
+}
+
+}  // namespace
+
+void AnswerNextDialog(std::function<void(GtkWidget*, const std::string&)> answer) {
+  g_timeout_add(20, PollForDialog, new PendingAnswer{std::move(answer)});
+}
+
+void DoubleClickAt(GtkWidget* text_view, int char_offset) {
+  GtkTextView* view = GTK_TEXT_VIEW(text_view);
+  GtkTextIter iter;
+  gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &iter, char_offset);
+  GdkRectangle rect;
+  gtk_text_view_get_iter_location(view, &iter, &rect);
+  gint x = 0, y = 0;
+  gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, rect.x + 1, rect.y + rect.height / 2, &x, &y);
+  GdkWindow* window = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
+  guint32 t = static_cast<guint32>(g_get_monotonic_time() / 1000);
+  PutButtonEvent(GDK_BUTTON_PRESS, window, x, y, t);
+  PutButtonEvent(GDK_BUTTON_RELEASE, window, x, y, t + 10);
+  PutButtonEvent(GDK_BUTTON_PRESS, window, x, y, t + 20);
+  PutButtonEvent(GDK_2BUTTON_PRESS, window, x, y, t + 20);
+  PutButtonEvent(GDK_BUTTON_RELEASE, window, x, y, t + 30);
+  Drain(30);
+}
+
+void Click(platform::TMenuItem& item) {
+  gtk_menu_item_activate(GTK_MENU_ITEM(item.Widget()));
+  Drain();
+}
+
+}  // namespace quadrivo_test

@@ -1,0 +1,74 @@
+// Driving the real windows in-process: the main window under test, events
+// drained after each action, modal dialogs answered from a timeout, the bell
+// counted on standard output.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "reader/unit1.h"
+
+namespace quadrivo_test {
+
+// Runs every pending event, then keeps going for `ms` more milliseconds.
+void Drain(int ms = 0);
+
+// Drains events until `done` holds or `timeout_ms` passes; returns `done()`.
+bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
+
+// A scratch working directory for one test: the process works inside it
+// until the object dies. `fixture` (a folder under tests/fixtures) is copied in.
+class WorkDir {
+ public:
+  explicit WorkDir(const std::string& fixture = "");
+  ~WorkDir();
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+  void Remove(const std::string& name) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Standard output goes to a file while the object lives; Bells() counts BEL.
+class StdoutCapture {
+ public:
+  StdoutCapture();
+  ~StdoutCapture();
+  int Bells() const;
+
+ private:
+  int saved_ = -1;
+  std::string file_;
+};
+
+// The application as main.cpp builds it, with the main window shown and
+// activated. Call once per test (each test runs in its own process).
+reader::TForm1& StartReader();
+
+// The one modal dialog now open, or nullptr.
+GtkWidget* OpenDialog();
+
+// Answers the next modal dialog from inside its own loop: `answer` gets the
+// dialog and must end it (gtk_dialog_response). The text of a message box is
+// passed along. Returns at once; the answer runs when the dialog shows.
+void AnswerNextDialog(std::function<void(GtkWidget* dialog, const std::string& text)> answer);
+
+// The primary text of a message dialog.
+std::string DialogText(GtkWidget* dialog);
+
+// A real double-click (two presses and releases) on the view at the
+// character offset's place.
+void DoubleClickAt(GtkWidget* text_view, int char_offset);
+
+// Activates a menu item as a click does (the item's own signal and thunk).
+void Click(platform::TMenuItem& item);
+
+}  // namespace quadrivo_test

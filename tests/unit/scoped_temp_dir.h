@@ -1,0 +1,51 @@
+// A fresh directory under $TMPDIR for one test, removed with everything in it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quadrivo_test {
+
+class ScopedTempDir {
+ public:
+  ScopedTempDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "quadrivo-test-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~ScopedTempDir() {
+    std::error_code ignored;  // a leftover in $TMPDIR must not fail a test
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string Path(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  // Writes `content` byte for byte and returns the file's path.
+  std::string Write(std::string_view name, std::string_view content) const {
+    const std::string file = Path(name);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out) throw std::runtime_error("cannot write " + file);
+    return file;
+  }
+
+  std::string Read(std::string_view name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + Path(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace quadrivo_test

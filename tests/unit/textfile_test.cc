@@ -1,0 +1,276 @@
+#include "platform/textfile.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "tests/unit/scoped_temp_dir.h"
+
+namespace platform {
+namespace {
+
+using namespace std::literals;
+using quadrivo_test::ScopedTempDir;
+
+// The message of the EInOutError that `f` raises, or "" when it raises none.
+std::string InOutMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EInOutError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Reads the file to its end, checking Eof before and after each line.
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  TextReader reader(path);
+  std::vector<std::string> lines;
+  while (!reader.Eof()) lines.push_back(reader.ReadLine());
+  // Reading at the end gives empty lines and leaves Eof true.
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_TRUE(reader.Eof());
+  reader.Close();
+  return lines;
+}
+
+TEST(TextReaderTest, SplitsAtLfCrLfAndLoneCr) {
+  struct Case {
+    std::string_view name, content;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> kCases = {
+      {.name = "empty file", .content = "", .lines = {}},
+      {.name = "one line", .content = "a\n", .lines = {"a"}},
+      {.name = "no final line end", .content = "a", .lines = {"a"}},
+      {.name = "empty last line", .content = "a\n\n", .lines = {"a", ""}},
+      {.name = "crlf", .content = "a\r\nb\r\n", .lines = {"a", "b"}},
+      {.name = "lone cr", .content = "a\rb\r", .lines = {"a", "b"}},
+      {.name = "cr cr", .content = "a\r\rb", .lines = {"a", "", "b"}},
+      {.name = "lf cr is two ends", .content = "a\n\rb", .lines = {"a", "", "b"}},
+      {.name = "empty lines", .content = "\r\n\n\r", .lines = {"", "", ""}},
+      {.name = "bytes kept", .content = "Ἐν ἀρχῇ\0\t \r\n"sv, .lines = {"Ἐν ἀρχῇ\0\t "s}},
+  };
+  ScopedTempDir dir;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAllLines(dir.Write("f.txt", c.content)), c.lines);
+  }
+}
+
+TEST(TextReaderTest, EofIsTrueOnceNoByteRemains) {
+  ScopedTempDir dir;
+  TextReader reader(dir.Write("f.txt", "a\n\n"));
+  EXPECT_FALSE(reader.Eof());
+  EXPECT_EQ(reader.ReadLine(), "a");
+  EXPECT_FALSE(reader.Eof());
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_TRUE(reader.Eof());
+
+  TextReader empty(dir.Write("empty.txt", ""));
+  EXPECT_TRUE(empty.Eof());
+  EXPECT_EQ(empty.ReadLine(), "");
+  EXPECT_TRUE(empty.Eof());
+}
+
+TEST(TextReaderTest, LineEndsAcrossBufferBoundaries) {
+  constexpr std::size_t kBuf = kTextReaderBufferBytes;
+  struct Case {
+    std::string name, content;
+    std::vector<std::string> lines;
+  };
+  const std::string x(kBuf - 1, 'x');
+  const std::string z(2 * kBuf + 7, 'z');
+  const std::vector<Case> kCases = {
+      {"crlf split", x + "\r\nb\n", {x, "b"}},
+      {"crlf after boundary", x + "y\r\nb", {x + "y", "b"}},
+      {"crlf before boundary", x.substr(1) + "\r\nb", {x.substr(1), "b"}},
+      {"lone cr at boundary", x + "\rb", {x, "b"}},
+      {"cr cr at boundary", x + "\r\rb", {x, "", "b"}},
+      {"cr last byte of file", x + "\r", {x}},
+      {"line over three buffers", z + "\nend", {z, "end"}},
+  };
+  ScopedTempDir dir;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAllLines(dir.Write("big.txt", c.content)), c.lines);
+  }
+}
+
+TEST(TextReaderTest, OpenReadsNothingAndReadErrorsRaise) {
+  // Reading /proc/self/mem at offset 0 fails with EIO, though it opens.
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  TextReader reader("/proc/self/mem");
+  EXPECT_EQ(InOutMessage([&] { reader.ReadLine(); }), "Disk read error");
+  EXPECT_EQ(InOutMessage([] { ReadWholeFile("/proc/self/mem"); }), "Disk read error");
+}
+
+TEST(TextReaderTest, OpenFailuresRaiseShortMessages) {
+  ScopedTempDir dir;
+  dir.Write("plain.txt", "a\n");
+  std::filesystem::create_directory(dir.Path("sub"));
+  struct Case {
+    std::string path, message;
+  };
+  const std::vector<Case> kCases = {
+      {"", "File not found"},
+      {dir.Path("missing.txt"), "File not found"},
+      {dir.Path("missing/x.txt"), "File not found"},
+      {dir.Path("sub"), "File not found"},
+      {dir.Path("plain.txt/x.txt"), "Path not found"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(InOutMessage([&] { TextReader reader(c.path); }), c.message);
+    EXPECT_EQ(InOutMessage([&] { ReadWholeFile(c.path); }), c.message);
+  }
+}
+
+TEST(TextReaderTest, UnreadableFileIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  ScopedTempDir dir;
+  const std::string path = dir.Write("secret.txt", "a\n");
+  chmod(path.c_str(), 0);
+  EXPECT_EQ(InOutMessage([&] { TextReader reader(path); }), "Access denied");
+}
+
+TEST(ReadWholeFileTest, ReturnsEveryByte) {
+  ScopedTempDir dir;
+  std::string big;
+  for (int i = 0; big.size() < 3 * kTextReaderBufferBytes; ++i) {
+    big += "line " + std::to_string(i) + "\r\n";
+  }
+  for (const std::string& content : {""s, "a\0\r\n\xFF"s, big}) {
+    SCOPED_TRACE(content.size());
+    EXPECT_EQ(ReadWholeFile(dir.Write("f.bin", content)), content);
+  }
+}
+
+TEST(TextWriterTest, EmptiesTheFileAndWritesEachLineWithLf) {
+  ScopedTempDir dir;
+  const std::string path = dir.Write("out.txt", "old content that is longer\n");
+  TextWriter writer(path);
+  writer.WriteLine("200");
+  writer.WriteLine("");
+  writer.WriteLine("Noto Sans Light");
+  writer.Close();
+  EXPECT_EQ(dir.Read("out.txt"), "200\n\nNoto Sans Light\n");
+}
+
+TEST(TextWriterTest, FailuresRaiseShortMessages) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory(dir.Path("sub"));
+  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("sub")); }), "Access denied");
+  EXPECT_EQ(InOutMessage([] { TextWriter writer(""); }), "File not found");
+  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }), "File not found");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
+
+  TextWriter full("/dev/full");
+  EXPECT_EQ(InOutMessage([&] { full.WriteLine("200"); }), "Disk write error");
+}
+
+TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
+  ScopedTempDir dir;
+  const std::string file = dir.Write("f.txt", "");
+  std::filesystem::create_directory(dir.Path("sub"));
+  std::filesystem::create_symlink(file, dir.Path("to-file"));
+  std::filesystem::create_symlink(dir.Path("sub"), dir.Path("to-dir"));
+  std::filesystem::create_symlink(dir.Path("nothing"), dir.Path("dangling"));
+  struct Case {
+    std::string path;
+    bool want;
+  };
+  const std::vector<Case> kCases = {
+      {file, true},
+      {dir.Path("to-file"), true},
+      {"/dev/null", true},
+      {dir.Path("sub"), false},
+      {dir.Path("to-dir"), false},
+      {dir.Path("dangling"), false},
+      {dir.Path("nothing"), false},
+      {"", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileExists(c.path), c.want);
+  }
+}
+
+class WriteFileAtomicallyTest : public testing::Test {
+ protected:
+  // The names in the directory, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScopedTempDir dir_;
+};
+
+TEST_F(WriteFileAtomicallyTest, ReplacesOrCreatesTheFile) {
+  const mode_t old_mask = umask(022);
+  WriteFileAtomically(dir_.Path("new.ini"), "1\n2\n");
+  umask(old_mask);
+  EXPECT_EQ(dir_.Read("new.ini"), "1\n2\n");
+  struct stat st;
+  ASSERT_EQ(stat(dir_.Path("new.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  dir_.Write("old.ini", "a much longer previous content\n");
+  WriteFileAtomically(dir_.Path("old.ini"), "");
+  EXPECT_EQ(dir_.Read("old.ini"), "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"new.ini", "old.ini"}));
+}
+
+TEST_F(WriteFileAtomicallyTest, ADirectoryInTheWayIsLeftAlone) {
+  std::filesystem::create_directory(dir_.Path("quadrivo.ini"));
+  dir_.Write("quadrivo.ini/inside", "kept");
+  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }),
+            "Access denied");
+  EXPECT_EQ(dir_.Read("quadrivo.ini/inside"), "kept");
+  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
+}
+
+TEST_F(WriteFileAtomicallyTest, AFailedWriteKeepsThePreviousFileWhole) {
+  const std::string previous = "200\n200\n1158\n599\n";
+  dir_.Write("quadrivo.ini", previous);
+  // A file size limit makes the write fail part way.
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 8;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string message =
+      InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), std::string(100, '9')); });
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(message, "Disk write error");
+  EXPECT_EQ(dir_.Read("quadrivo.ini"), previous);
+  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
+}
+
+TEST_F(WriteFileAtomicallyTest, AMissingDirectoryCreatesNothing) {
+  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("gone/quadrivo.ini"), "1\n"); }),
+            "File not found");
+  EXPECT_EQ(InOutMessage([] { WriteFileAtomically("", "1\n"); }), "File not found");
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace platform
