@@ -181,7 +181,10 @@ std::string ReadWholeFile(const std::string& path) {
   } closer{fd};
   std::string bytes;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // Room for the whole file and the read that finds its end: one allocation.
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + kTextReaderBufferBytes);
+  }
   std::size_t used = 0;
   for (;;) {
     if (bytes.size() - used < kTextReaderBufferBytes) bytes.resize(used + kTextReaderBufferBytes);

@@ -71,9 +71,10 @@ TEST_F(MorphFileTest, FindsTheFirstLineOfTheVerseHoldingTheWord) {
 }
 
 TEST_F(MorphFileTest, TextFieldsBeginAtColumnTwenty) {
-  // 19 bytes: the blank of column 19 ends the line.
-  const std::string content = "010101 N- ----NSF- \n010101 N- ----NSF-N\n";
-  EXPECT_EQ(FindMorphLine(Open(content), 1, 1, "N"), "010101 N- ----NSF-N");
+  // The first line is 19 bytes long: it has no text fields.
+  const std::string content = "010101 N- ----NSF- \n010101 N- ----NSF- N\n";
+  EXPECT_EQ(FindMorphLine(Open(content), 1, 1, "N"), "010101 N- ----NSF- N");
+  EXPECT_EQ(FindMorphLine(Open(content), 1, 1, "- N"), std::nullopt);
   EXPECT_EQ(FindMorphLine(Open(content), 1, 1, "-"), std::nullopt);
 }
 
@@ -88,7 +89,7 @@ TEST_F(MorphFileTest, EveryLineReadMustHoldChapterAndVerse) {
   const std::vector<Case> kCases = {
       {"header before the match", "book Matthew\n" + File(0, 0), 1, 1, "Βίβλος", {},
        "\"ok\" is an invalid integer"},
-      {"bad line of another verse", File(0, 0) + "01xx01 N- ----NSF- x x x x\n", 1, 2, "x", {},
+      {"bad verse of another chapter", File(0, 0) + "0102xx N- ----NSF- x x x x\n", 1, 2, "x", {},
        "\"xx\" is an invalid integer"},
       {"bad line after the match", File(0, 0) + "01xx01\n", 1, 1, "Βίβλος", kLines[0], ""},
       {"empty last line, no match", File(0, 7) + "\n", 1, 1, "λόγος", {},
@@ -143,7 +144,8 @@ TEST(LemmaOfTest, TakesTheTextAfterTheLastBlank) {
 }
 
 TEST(ParsingCaptionTest, JoinsAbbreviationReferenceAndLineFromColumnEight) {
-  EXPECT_EQ(ParsingCaption("Mat", "1:1", kLines[0]), "Mat 1:1 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος");
+  EXPECT_EQ(ParsingCaption("Mat", "1:1", kLines[0]),
+            "Mat 1:1 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος");
   EXPECT_EQ(ParsingCaption("Mat", "01:01", "0101"), "Mat 01:01 ");
 }
 

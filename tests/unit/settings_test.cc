@@ -120,11 +120,10 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
   const std::string four = matthew.substr(0, matthew.find("Noto"));
   std::string crlf;
   for (char c : matthew) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  std::vector<std::string> no_book_calls = {
-      "Left 200",      "Top 200",       "Width 1158",     "Height 599",   "FontName Sans",
-      "FontSize 10",   "BookAbbrev ",   "FrenchPath ",    "EnglishPath ", "GreekPath ",
-      "ApparatusPath ", "LoadPanes",    "MorphPath ",     "Caret0 0",     "Caret1 0",
-      "Caret2 0",      "Caret3 0"};
+  const std::vector<std::string> no_book_calls = {
+      "Left 200", "Top 200", "Width 1158", "Height 599", "FontName Sans", "FontSize 10",
+      "BookAbbrev ", "FrenchPath ", "EnglishPath ", "GreekPath ", "ApparatusPath ",
+      "LoadPanes", "MorphPath ", "Caret0 0", "Caret1 0", "Caret2 0", "Caret3 0"};
   std::vector<std::string> four_calls = FirstCalls(4);
   four_calls.push_back("FontName ");
   std::vector<std::string> carets_calls = FirstCalls(14);
@@ -138,7 +137,8 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
       {"twelve lines", twelve, FirstCalls(13), "\"\" is an invalid integer"},
       {"four lines", four, four_calls, "\"\" is an invalid integer"},
       {"empty file", "", {}, "\"\" is an invalid integer"},
-      {"letters in line 1", Replace(matthew, "200\n", "abc\n"), {}, "\"abc\" is an invalid integer"},
+      {"letters in line 1", Replace(matthew, "200\n", "abc\n"), {},
+       "\"abc\" is an invalid integer"},
       {"trailing blank", Replace(matthew, "1158\n", "1158 \n"), FirstCalls(2),
        "\"1158 \" is an invalid integer"},
       {"bad font size", Replace(matthew, "12\n", "12pt\n"), FirstCalls(5),

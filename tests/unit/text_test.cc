@@ -84,7 +84,7 @@ TEST(ReplaceAllTest, ReplacesEveryOccurrenceLeftToRight) {
   EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
   EXPECT_EQ(ReplaceAll("abc", "x", "y"), "abc");
   EXPECT_EQ(ReplaceAll("abc", "", "y"), "abc");
-  EXPECT_EQ(ReplaceAll("ἀρχῇ·", "\xCE\x87", ""), "ἀρχῇ");
+  EXPECT_EQ(ReplaceAll("ἀρχῇ\xCE\x87", "\xCE\x87", ""), "ἀρχῇ");
 }
 
 TEST(UTF8PosTest, CountsCodePointsNotBytes) {

@@ -172,7 +172,8 @@ TEST(TextWriterTest, FailuresRaiseShortMessages) {
   std::filesystem::create_directory(dir.Path("sub"));
   EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("sub")); }), "Access denied");
   EXPECT_EQ(InOutMessage([] { TextWriter writer(""); }), "File not found");
-  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }), "File not found");
+  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }),
+            "File not found");
   EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
 
   TextWriter full("/dev/full");
