@@ -56,7 +56,10 @@ int TApplication::Scale(int design_value) const {
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   TForm* raw = form.get();
   forms_.push_back(std::move(form));
-  if (!main_form_) main_form_ = raw;
+  if (!main_form_) {
+    main_form_ = raw;
+    gtk_widget_realize(raw->Window());  // the main window exists at once, hidden
+  }
   raw->Loaded();
 }
 

@@ -51,6 +51,8 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
     static void Allocate(GtkWidget* layout, GtkAllocation* a, gpointer self) noexcept {
       Guarded([&] {
         auto* form = static_cast<TForm*>(self);
+        // A hidden window's allocation is provisional; the bounds stay as set.
+        if (!form->Visible()) return;
         GtkAllocation win;
         gtk_widget_get_allocation(form->Window(), &win);
         (void)layout;
