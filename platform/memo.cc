@@ -194,16 +194,26 @@ void TMemo::SetText(const std::string& text) {
 }
 
 void TMemo::Append(const std::string& line) {
+  GtkTextBuffer* buffer = impl_->buffer;
   GtkTextIter end;
-  gtk_text_buffer_get_end_iter(impl_->buffer, &end);
+  gtk_text_buffer_get_end_iter(buffer, &end);
   std::string piece;
   if (gtk_text_iter_get_offset(&end) > 0) {
     GtkTextIter last = end;
     gtk_text_iter_backward_char(&last);
-    if (gtk_text_iter_get_char(&last) != '\n') piece = "\n";
+    if (gtk_text_iter_get_char(&last) != '\n') piece.push_back('\n');
   }
   piece += SanitizeUTF8(line);
-  gtk_text_buffer_insert(impl_->buffer, &end, piece.data(), static_cast<gint>(piece.size()));
+  // A caret at the end (always so in an emptied pane) would ride along with
+  // every appended line; it stays where it was, so a list shows from its top.
+  const int caret = SelStart();
+  const int length = SelLength();
+  gtk_text_buffer_insert(buffer, &end, piece.data(), static_cast<gint>(piece.size()));
+  if (SelStart() != caret || SelLength() != length) {
+    GtkTextIter from = IterAt(buffer, caret);
+    GtkTextIter to = IterAt(buffer, caret + length);
+    gtk_text_buffer_select_range(buffer, &from, &to);
+  }
 }
 
 int TMemo::SelStart() const {
@@ -221,8 +231,16 @@ int TMemo::SelLength() const {
 void TMemo::SetSelStart(int pos) {
   GtkTextIter it = IterAt(impl_->buffer, pos);
   gtk_text_buffer_place_cursor(impl_->buffer, &it);
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(View()), gtk_text_buffer_get_insert(impl_->buffer), 0.0, TRUE,
-                               0.0, 1.0);
+  // The view scrolls once the text is laid out, to a copy of the mark it is
+  // given. The insert mark's copy would drift to the end as lines are
+  // appended at the caret; a left-gravity mark stays on the caret's place.
+  constexpr char kScrollMark[] = "quadrivo-caret-scroll";
+  GtkTextMark* mark = gtk_text_buffer_get_mark(impl_->buffer, kScrollMark);
+  if (mark)
+    gtk_text_buffer_move_mark(impl_->buffer, mark, &it);
+  else
+    mark = gtk_text_buffer_create_mark(impl_->buffer, kScrollMark, &it, TRUE);
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(View()), mark, 0.0, TRUE, 0.0, 1.0);
 }
 
 void TMemo::SetSelLength(int len) {
