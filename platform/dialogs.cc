@@ -14,19 +14,22 @@ GtkWindow* MainWindow() {
 }
 }  // namespace
 
+// The dialogs below hold their own reference while they run, so that one
+// destroyed from inside its loop is not destroyed again after it has gone.
+
 void ShowMessage(const std::string& text) {
-  GtkWidget* box = gtk_message_dialog_new(MainWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
-                                          "%s", SanitizeUTF8(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), "");
-  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-  gtk_dialog_run(GTK_DIALOG(box));
-  gtk_widget_destroy(box);
+  WidgetRef box(gtk_message_dialog_new(MainWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s",
+                                       SanitizeUTF8(text).c_str()));
+  gtk_window_set_title(GTK_WINDOW(box.get()), "");
+  gtk_dialog_set_default_response(GTK_DIALOG(box.get()), GTK_RESPONSE_OK);
+  gtk_dialog_run(GTK_DIALOG(box.get()));
 }
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_text) {
-  GtkWidget* box = gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
+  WidgetRef dialog(gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
                                                GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK,
-                                               GTK_RESPONSE_OK, nullptr);
+                                               GTK_RESPONSE_OK, nullptr));
+  GtkWidget* box = dialog.get();
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(box));
@@ -40,7 +43,6 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
   gtk_widget_show_all(content);
   std::string result = default_text;
   if (gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_OK) result = gtk_entry_get_text(GTK_ENTRY(entry));
-  gtk_widget_destroy(box);
   return result;
 }
 

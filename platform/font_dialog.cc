@@ -23,7 +23,9 @@ std::string FontNameFor(const TFont& font) {
 }  // namespace
 
 bool TFontDialog::Execute() {
-  GtkWidget* dialog = gtk_font_selection_dialog_new(SanitizeUTF8(Title).c_str());
+  // Our own reference: a chooser destroyed from inside its loop is not destroyed twice.
+  WidgetRef owner(gtk_font_selection_dialog_new(SanitizeUTF8(Title).c_str()));
+  GtkWidget* dialog = owner.get();
   if (TForm* main = Application().MainForm())
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(main->Window()));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -45,7 +47,6 @@ bool TFontDialog::Execute() {
     style.italic = slant == PANGO_STYLE_ITALIC || slant == PANGO_STYLE_OBLIQUE;
     Font.SetStyle(style);
   }
-  gtk_widget_destroy(dialog);
   return accepted;
 }
 
