@@ -20,8 +20,6 @@ namespace {
 
 using platform::TMemo;
 
-std::array<TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }
-
 reader::TForm1& StartWithMatthew() {
   reader::TForm1& f = StartReader();
   Click(f.MenuItem12);

@@ -193,6 +193,33 @@ void DoubleClickAt(GtkWidget* text_view, int char_offset) {
   Drain(30);
 }
 
+std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }
+
+int OpenFilesUnder(const std::string& prefix) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code link_ec;
+    const std::string target = fs::read_symlink(entry.path(), link_ec).string();
+    if (!link_ec && target.starts_with(prefix)) ++n;
+  }
+  return n;
+}
+
+int OpenFilesHere() { return OpenFilesUnder(fs::current_path().string() + "/"); }
+
+DialogLog::DialogLog() : id_(g_timeout_add(20, Poll, this)) {}
+DialogLog::~DialogLog() { g_source_remove(id_); }
+
+gboolean DialogLog::Poll(gpointer self) {
+  GtkWidget* dialog = OpenDialog();
+  if (dialog && gtk_widget_get_mapped(dialog)) {
+    static_cast<DialogLog*>(self)->texts.push_back(DialogText(dialog));
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  }
+  return TRUE;
+}
+
 void Click(platform::TMenuItem& item) {
   gtk_menu_item_activate(GTK_MENU_ITEM(item.Widget()));
   Drain();

@@ -5,8 +5,10 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "reader/unit1.h"
 
@@ -70,5 +72,36 @@ void DoubleClickAt(GtkWidget* text_view, int char_offset);
 
 // Activates a menu item as a click does (the item's own signal and thunk).
 void Click(platform::TMenuItem& item);
+
+std::array<platform::TMemo*, 4> Panes(reader::TForm1& f);
+
+// Bells written while `action` runs. The capture ends before the caller
+// asserts, so failure messages still reach the terminal.
+template <class F>
+int BellsDuring(F&& action) {
+  StdoutCapture capture;
+  action();
+  return capture.Bells();
+}
+
+// Descriptors of this process that name a file whose path begins with
+// `prefix`; OpenFilesHere looks under the working directory.
+int OpenFilesUnder(const std::string& prefix);
+int OpenFilesHere();
+
+// Answers every modal dialog with OK while it lives, keeping each one's text,
+// so that an unexpected box is reported instead of hanging the test.
+class DialogLog {
+ public:
+  DialogLog();
+  ~DialogLog();
+  DialogLog(const DialogLog&) = delete;
+  DialogLog& operator=(const DialogLog&) = delete;
+  std::vector<std::string> texts;
+
+ private:
+  static gboolean Poll(gpointer self);
+  guint id_;
+};
 
 }  // namespace quadrivo_test

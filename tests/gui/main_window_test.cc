@@ -20,8 +20,6 @@ namespace {
 using reader::Form1;
 using reader::Form2;
 
-std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }
-
 TEST(MainWindow, DesignBoundsHoldUntilTheFirstResize) {
   platform::TApplication& app = platform::Application();
   app.Scaled = true;

@@ -21,32 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 
-std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }
-
 std::array<std::string*, 4> PathVariables() {
   return {&reader::FrenchPath, &reader::EnglishPath, &reader::GreekPath, &reader::ApparatusPath};
-}
-
-// Bells written while `action` runs. The capture ends before the caller
-// asserts, so failure messages still reach the terminal.
-template <class F>
-int BellsDuring(F&& action) {
-  StdoutCapture capture;
-  action();
-  return capture.Bells();
-}
-
-// Descriptors of this process that name a file under the working directory.
-int OpenFilesHere() {
-  const std::string prefix = fs::current_path().string() + "/";
-  int n = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
-    std::error_code link_ec;
-    const std::string target = fs::read_symlink(entry.path(), link_ec).string();
-    if (!link_ec && target.starts_with(prefix)) ++n;
-  }
-  return n;
 }
 
 // The Files > Open item of catalogue row `row` (0 ... 26), as the form names it.

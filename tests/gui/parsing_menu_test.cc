@@ -40,28 +40,6 @@ void OpenMatthewAndParse(reader::TForm1& f, const std::string& word) {
   ASSERT_TRUE(f.MenuItem11.Visible());
 }
 
-// Answers every modal dialog with OK while it lives, keeping each one's text,
-// so that an unexpected box is reported instead of hanging the test.
-class DialogLog {
- public:
-  DialogLog() : id_(g_timeout_add(20, Poll, this)) {}
-  ~DialogLog() { g_source_remove(id_); }
-  DialogLog(const DialogLog&) = delete;
-  DialogLog& operator=(const DialogLog&) = delete;
-  std::vector<std::string> texts;
-
- private:
-  static gboolean Poll(gpointer self) {
-    GtkWidget* dialog = OpenDialog();
-    if (dialog && gtk_widget_get_mapped(dialog)) {
-      static_cast<DialogLog*>(self)->texts.push_back(DialogText(dialog));
-      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-    }
-    return TRUE;
-  }
-  guint id_;
-};
-
 // The pane's lines; a line end after the last line starts no further line.
 std::vector<std::string> Lines(const platform::TMemo& pane) {
   std::string text = pane.Text();

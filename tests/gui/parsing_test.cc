@@ -47,39 +47,6 @@ void OpenMatthew(reader::TForm1& f) {
   Drain(50);
 }
 
-// Answers every modal dialog with OK while it lives, keeping each one's text,
-// so that an unexpected box is reported instead of hanging the test.
-class DialogLog {
- public:
-  DialogLog() : id_(g_timeout_add(20, Poll, this)) {}
-  ~DialogLog() { g_source_remove(id_); }
-  DialogLog(const DialogLog&) = delete;
-  DialogLog& operator=(const DialogLog&) = delete;
-  std::vector<std::string> texts;
-
- private:
-  static gboolean Poll(gpointer self) {
-    GtkWidget* dialog = OpenDialog();
-    if (dialog && gtk_widget_get_mapped(dialog)) {
-      static_cast<DialogLog*>(self)->texts.push_back(DialogText(dialog));
-      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-    }
-    return TRUE;
-  }
-  guint id_;
-};
-
-// Descriptors of this process that name a file whose path begins with `prefix`.
-int OpenFilesUnder(const std::string& prefix) {
-  int n = 0;
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code ec;
-    std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
-    if (!ec && target.rfind(prefix, 0) == 0) ++n;
-  }
-  return n;
-}
-
 std::string MenuLabel(const platform::TMenuItem& item) {
   return gtk_label_get_label(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item.Widget()))));
 }

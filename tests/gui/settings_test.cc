@@ -31,28 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }
-
-template <class F>
-int BellsDuring(F&& action) {
-  StdoutCapture capture;  // ended before the caller asserts, so failures still print
-  action();
-  return capture.Bells();
-}
-
-// Descriptors of this process that name a file under the working directory.
-int OpenFilesHere() {
-  const std::string prefix = fs::current_path().string() + "/";
-  int n = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
-    std::error_code link_ec;
-    const std::string target = fs::read_symlink(entry.path(), link_ec).string();
-    if (!link_ec && target.starts_with(prefix)) ++n;
-  }
-  return n;
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
