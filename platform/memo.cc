@@ -206,10 +206,14 @@ void TMemo::Append(const std::string& line) {
   piece += SanitizeUTF8(line);
   // A caret at the end (always so in an emptied pane) would ride along with
   // every appended line; it stays where it was, so a list shows from its top.
-  const int caret = SelStart();
-  const int length = SelLength();
+  GtkTextIter ins, bound;
+  gtk_text_buffer_get_iter_at_mark(buffer, &ins, gtk_text_buffer_get_insert(buffer));
+  gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+  const bool rides = gtk_text_iter_is_end(&ins) || gtk_text_iter_is_end(&bound);
+  const int caret = rides ? SelStart() : 0;
+  const int length = rides ? SelLength() : 0;
   gtk_text_buffer_insert(buffer, &end, piece.data(), static_cast<gint>(piece.size()));
-  if (SelStart() != caret || SelLength() != length) {
+  if (rides) {
     GtkTextIter from = IterAt(buffer, caret);
     GtkTextIter to = IterAt(buffer, caret + length);
     gtk_text_buffer_select_range(buffer, &from, &to);
