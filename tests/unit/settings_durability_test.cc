@@ -1,0 +1,129 @@
+// Files > Quit may be cut short at any moment (a kill, a power cut). The
+// settings file must then still be one whole file, the previous one or the
+// new one, and whatever the cut writer left behind must not stop the next
+// Quit from writing.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/textfile.h"
+#include "reader/settings.h"
+#include "tests/unit/scoped_temp_dir.h"
+
+namespace reader {
+namespace {
+
+using namespace std::chrono_literals;
+
+Settings Matthew() {
+  return {.left = 200,
+          .top = 200,
+          .width = 1158,
+          .height = 599,
+          .font_name = "Noto Sans Light",
+          .font_size = 12,
+          .book_abbrev = "Mat",
+          .french_path = "negnt_1975/40_matthieu_neg.txt",
+          .english_path = "esvnt_2016/40_matthew.txt",
+          .greek_path = "sblgnt_2010/61-Mt.txt",
+          .apparatus_path = "sblgnt_2010/61-Mt-APP.txt",
+          .morph_path = "sblgnt_2010/61-Mt-morphgnt.txt",
+          .carets = {0, 0, 0, 0}};
+}
+
+// Much longer than Matthew(), so that a torn write shows as a wrong size, and
+// long enough that a kill often lands inside the write itself.
+Settings LongPaths() {
+  const std::string dir(20000, 'd');
+  return {.left = -8,
+          .top = 31,
+          .width = 53,
+          .height = 2000,
+          .font_name = "DejaVu Serif",
+          .font_size = 9,
+          .book_abbrev = "Rev",
+          .french_path = dir + "/66_apocalypse_neg.txt",
+          .english_path = dir + "/66_revelation.txt",
+          .greek_path = dir + "/87-Re.txt",
+          .apparatus_path = dir + "/87-Re-APP.txt",
+          .morph_path = dir + "/87-Re-morphgnt.txt",
+          .carets = {1, 22, 333, 4444}};
+}
+
+// Files in the directory other than the settings file: what killed writers left.
+int Leftovers(const std::string& dir) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    n += entry.path().filename() != kSettingsFileName;
+  }
+  return n;
+}
+
+TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
+  quadrivo_test::ScopedTempDir dir;
+  const std::string path = dir.Path(kSettingsFileName);
+  const std::array<std::string, 2> contents = {FormatSettings(Matthew()),
+                                               FormatSettings(LongPaths())};
+  platform::WriteFileAtomically(path, contents[0]);
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_us(0, 2000);
+
+  int cut_mid_write = 0;  // rounds whose kill left a new temporary file behind
+  for (int round = 0; round < 200; ++round) {
+    const int leftovers_before = Leftovers(dir.path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) {
+      // Quits again and again, alternating the two settings, until killed; a
+      // second is far longer than any delay below.
+      const auto give_up = std::chrono::steady_clock::now() + 1s;
+      for (std::size_t i = 1; std::chrono::steady_clock::now() < give_up; ++i) {
+        try {
+          platform::WriteFileAtomically(path, contents[i % 2]);
+        } catch (...) {
+          _exit(2);
+        }
+      }
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool gave_up = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(killed || gave_up) << "round " << round << ": the writer failed, status " << status;
+
+    ASSERT_TRUE(platform::FileExists(path)) << "round " << round << ": the settings file is gone";
+    const std::string now = dir.Read(kSettingsFileName);
+    ASSERT_TRUE(now == contents[0] || now == contents[1])
+        << "round " << round << ": a file of " << now.size() << " bytes, neither the "
+        << contents[0].size() << "-byte nor the " << contents[1].size() << "-byte one";
+    cut_mid_write += Leftovers(dir.path()) > leftovers_before;
+  }
+  // Without kills inside a write the rounds above would prove nothing.
+  EXPECT_GT(cut_mid_write, 0);
+
+  // The next Quit writes through all the leftovers and adds none of its own.
+  const int leftovers = Leftovers(dir.path());
+  for (const std::string& content : contents) {
+    platform::WriteFileAtomically(path, content);
+    EXPECT_EQ(dir.Read(kSettingsFileName), content);
+    EXPECT_EQ(Leftovers(dir.path()), leftovers);
+  }
+}
+
+}  // namespace
+}  // namespace reader
