@@ -177,8 +177,11 @@ void TMemo::ApplyFont() {
 }
 
 void TMemo::LoadFromFile(const std::string& path) {
-  std::string text = LoadPaneFile(path);
-  SetText(text);
+  // The decoded text is already valid UTF-8 without NUL; SetText would copy
+  // and check a whole book's text a second time.
+  const std::string text = LoadPaneFile(path);
+  gtk_text_buffer_set_text(impl_->buffer, text.data(), static_cast<gint>(text.size()));
+  SetSelStart(0);
 }
 
 std::string TMemo::Text() const {
