@@ -17,7 +17,39 @@ struct TMemo::Impl {
   GtkWidget* view = gtk_text_view_new();
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   guint dblclick_idle = 0;
+  std::string pending;
+  guint flush_idle = 0;
   SignalSet signals;
+  void Flush() {
+    Drop(false);
+    if (pending.empty()) return;
+    // One insertion for every line appended since the last flush; the caret
+    // and the selection keep their places, as they do line by line.
+    GtkTextIter insert, bound, end;
+    gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+    const gint insert_at = gtk_text_iter_get_offset(&insert), bound_at = gtk_text_iter_get_offset(&bound);
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, pending.data(), static_cast<gint>(pending.size()));
+    pending.clear();
+    gtk_text_buffer_get_iter_at_offset(buffer, &insert, insert_at);
+    gtk_text_buffer_get_iter_at_offset(buffer, &bound, bound_at);
+    gtk_text_buffer_select_range(buffer, &insert, &bound);
+  }
+  // Cancels the pending flush; the lines themselves go too unless kept.
+  void Drop(bool lines = true) {
+    if (flush_idle) {
+      g_source_remove(flush_idle);
+      flush_idle = 0;
+    }
+    if (lines) pending.clear();
+  }
+  static gboolean FlushIdle(gpointer self) noexcept {
+    auto* impl = static_cast<Impl*>(self);
+    impl->flush_idle = 0;
+    impl->Flush();
+    return FALSE;
+  }
 };
 
 namespace {
@@ -82,10 +114,14 @@ TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
 
 TMemo::~TMemo() {
   if (impl_->dblclick_idle) g_source_remove(impl_->dblclick_idle);
+  impl_->Drop();
   if (gtk_widget_get_realized(impl_->view)) MemoThunks::Unrealize(impl_->view, this);
 }
 
-GtkWidget* TMemo::View() const { return impl_->view; }
+GtkWidget* TMemo::View() const {
+  impl_->Flush();  // whoever works on the view sees every appended line
+  return impl_->view;
+}
 GtkWidget* TMemo::Frame() const { return impl_->frame.get(); }
 
 void TMemo::SetLeft(int v) {
@@ -180,62 +216,63 @@ void TMemo::LoadFromFile(const std::string& path) {
   // The decoded text is already valid UTF-8 without NUL; SetText would copy
   // and check a whole book's text a second time.
   const std::string text = LoadPaneFile(path);
+  impl_->Drop();
   gtk_text_buffer_set_text(impl_->buffer, text.data(), static_cast<gint>(text.size()));
   SetSelStart(0);
 }
 
 std::string TMemo::Text() const {
+  impl_->Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(impl_->buffer, &start, &end);
   return TakeString(gtk_text_buffer_get_text(impl_->buffer, &start, &end, TRUE));
 }
 
 void TMemo::SetText(const std::string& text) {
+  impl_->Drop();
   std::string clean = SanitizeUTF8(text);
   gtk_text_buffer_set_text(impl_->buffer, clean.data(), static_cast<gint>(clean.size()));
   SetSelStart(0);
 }
 
 void TMemo::Append(const std::string& line) {
-  GtkTextBuffer* buffer = impl_->buffer;
-  GtkTextIter end;
-  gtk_text_buffer_get_end_iter(buffer, &end);
-  std::string piece;
-  if (gtk_text_iter_get_offset(&end) > 0) {
-    GtkTextIter last = end;
-    gtk_text_iter_backward_char(&last);
-    if (gtk_text_iter_get_char(&last) != '\n') piece.push_back('\n');
+  bool newline;
+  if (!impl_->pending.empty()) {
+    newline = impl_->pending.back() != '\n';
+  } else {
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(impl_->buffer, &end);
+    newline = false;
+    if (gtk_text_iter_get_offset(&end) > 0) {
+      GtkTextIter last = end;
+      gtk_text_iter_backward_char(&last);
+      newline = gtk_text_iter_get_char(&last) != '\n';
+    }
   }
-  piece += SanitizeUTF8(line);
-  // A caret at the end (always so in an emptied pane) would ride along with
-  // every appended line; it stays where it was, so a list shows from its top.
-  GtkTextIter ins, bound;
-  gtk_text_buffer_get_iter_at_mark(buffer, &ins, gtk_text_buffer_get_insert(buffer));
-  gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
-  const bool rides = gtk_text_iter_is_end(&ins) || gtk_text_iter_is_end(&bound);
-  const int caret = rides ? SelStart() : 0;
-  const int length = rides ? SelLength() : 0;
-  gtk_text_buffer_insert(buffer, &end, piece.data(), static_cast<gint>(piece.size()));
-  if (rides) {
-    GtkTextIter from = IterAt(buffer, caret);
-    GtkTextIter to = IterAt(buffer, caret + length);
-    gtk_text_buffer_select_range(buffer, &from, &to);
-  }
+  if (newline) impl_->pending += '\n';
+  impl_->pending += SanitizeUTF8(line);
+  // The lines go into the buffer in one step before the loop handles
+  // anything else; every reader of the pane flushes them first.
+  if (!impl_->flush_idle)
+    impl_->flush_idle = g_idle_add_full(G_PRIORITY_HIGH, Impl::FlushIdle, impl_.get(), nullptr);
 }
 
 int TMemo::SelStart() const {
+  impl_->Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
   return gtk_text_iter_get_offset(&start);
 }
 
 int TMemo::SelLength() const {
+  impl_->Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
   return gtk_text_iter_get_offset(&end) - gtk_text_iter_get_offset(&start);
 }
 
 void TMemo::SetSelStart(int pos) {
+  impl_->Flush();
   GtkTextIter it = IterAt(impl_->buffer, pos);
   gtk_text_buffer_place_cursor(impl_->buffer, &it);
   // The view scrolls once the text is laid out, to a copy of the mark it is
@@ -251,6 +288,7 @@ void TMemo::SetSelStart(int pos) {
 }
 
 void TMemo::SetSelLength(int len) {
+  impl_->Flush();
   int start = SelStart();
   GtkTextIter from = IterAt(impl_->buffer, start);
   GtkTextIter to = IterAt(impl_->buffer, start + std::max(0, len));
@@ -258,6 +296,7 @@ void TMemo::SetSelLength(int len) {
 }
 
 std::string TMemo::SelText() const {
+  impl_->Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
   return TakeString(gtk_text_buffer_get_text(impl_->buffer, &start, &end, TRUE));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/errors.h"
@@ -111,11 +112,28 @@ bool TextReader::Fill() {
 }
 
 std::string TextReader::ReadLine() {
-  if (fd_ < 0) Fail("File not open");
   std::string line;
+  ReadLine(line);
+  return line;
+}
+
+void TextReader::ReadLine(std::string& line) {
+  if (fd_ < 0) Fail("File not open");
+  line.clear();
   for (;;) {
-    if (pos_ == buf_.size() && !Fill()) return line;
-    const std::size_t end = buf_.find_first_of("\r\n", pos_);
+    if (pos_ == buf_.size() && !Fill()) return;
+    // Two vectorised scans instead of find_first_of's test of every byte
+    // against the set.
+    const char* data = buf_.data() + pos_;
+    const std::size_t avail = buf_.size() - pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(data, '\n', avail));
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - data) : avail;
+    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', lf_at));
+    std::size_t end = std::string::npos;
+    if (cr)
+      end = pos_ + static_cast<std::size_t>(cr - data);
+    else if (lf)
+      end = pos_ + lf_at;
     if (end == std::string::npos) {
       line.append(buf_, pos_);
       pos_ = buf_.size();
@@ -128,7 +146,7 @@ std::string TextReader::ReadLine() {
       if (pos_ == buf_.size()) Fill();
       if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
     }
-    return line;
+    return;
   }
 }
 

@@ -23,6 +23,7 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   std::string ReadLine();
+  void ReadLine(std::string& line);  // the same, into the caller's string
   bool Eof();
   void Close();
 

@@ -21,13 +21,18 @@ std::string StripWordPunctuation(std::string_view word) {
 
 std::optional<std::string> FindMorphLine(platform::TextReader& file, int chapter, int verse,
                                          std::string_view word) {
+  std::string line;
   for (;;) {
-    std::string line = file.ReadLine();
+    file.ReadLine(line);
     // Every line is converted, even one of another verse: a malformed line
     // ends the search with its error.
-    const int lc = StrToInt(Copy(line, 3, 2));
-    const int lv = StrToInt(Copy(line, 5, 2));
-    if (lc == chapter && lv == verse && Pos(word, Copy(line, 20, INT_MAX)) > 0) return line;
+    const std::string_view l(line);
+    auto column = [&](std::size_t from, std::size_t n) {
+      return from < l.size() ? l.substr(from, n) : std::string_view();
+    };
+    const int lc = StrToInt(column(2, 2));
+    const int lv = StrToInt(column(4, 2));
+    if (lc == chapter && lv == verse && Pos(word, column(19, std::string_view::npos)) > 0) return line;
     if (file.Eof()) return std::nullopt;
   }
 }
@@ -62,8 +67,9 @@ std::string ConcordanceLine(std::string_view line, std::string_view abbrev) {
 
 void ListConcordance(platform::TextReader& file, std::string_view lemma, std::string_view abbrev,
                      const std::function<void(const std::string&)>& append) {
+  std::string line;
   do {
-    const std::string line = file.ReadLine();
+    file.ReadLine(line);
     if (ConcordanceMatches(line, lemma)) append(ConcordanceLine(line, abbrev));
   } while (!file.Eof());
 }
