@@ -17,6 +17,7 @@
 
 #include "platform/textfile.h"
 #include "reader/settings.h"
+#include "tests/unit/settings_sample.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace reader {
@@ -24,21 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Settings Matthew() {
-  return {.left = 200,
-          .top = 200,
-          .width = 1158,
-          .height = 599,
-          .font_name = "Noto Sans Light",
-          .font_size = 12,
-          .book_abbrev = "Mat",
-          .french_path = "negnt_1975/40_matthieu_neg.txt",
-          .english_path = "esvnt_2016/40_matthew.txt",
-          .greek_path = "sblgnt_2010/61-Mt.txt",
-          .apparatus_path = "sblgnt_2010/61-Mt-APP.txt",
-          .morph_path = "sblgnt_2010/61-Mt-morphgnt.txt",
-          .carets = {0, 0, 0, 0}};
-}
+Settings Matthew() { return quadrivo_test::MatthewSettings(); }
 
 // Much longer than Matthew(), so that a torn write shows as a wrong size, and
 // long enough that a kill often lands inside the write itself.

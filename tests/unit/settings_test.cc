@@ -1,4 +1,5 @@
 #include "reader/settings.h"
+#include "tests/unit/settings_sample.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,7 @@ constexpr char kMatthew[] =
     "0\n";
 
 TEST(FormatSettingsTest, WritesSixteenLines) {
-  Settings s{.left = 200,
-             .top = 200,
-             .width = 1158,
-             .height = 599,
-             .font_name = "Noto Sans Light",
-             .font_size = 12,
-             .book_abbrev = "Mat",
-             .french_path = "negnt_1975/40_matthieu_neg.txt",
-             .english_path = "esvnt_2016/40_matthew.txt",
-             .greek_path = "sblgnt_2010/61-Mt.txt",
-             .apparatus_path = "sblgnt_2010/61-Mt-APP.txt",
-             .morph_path = "sblgnt_2010/61-Mt-morphgnt.txt",
-             .carets = {0, 0, 0, 0}};
+  Settings s = quadrivo_test::MatthewSettings();
   EXPECT_EQ(FormatSettings(s), kMatthew);
 
   Settings fresh;  // no book open, empty font name
