@@ -19,8 +19,8 @@
 #include "platform/text.h"
 #include "platform/textfile.h"
 #include "reader/morph.h"
+#include "reader/startup.h"
 #include "reader/unit1.h"
-#include "reader/unit2.h"
 
 namespace {
 
@@ -116,13 +116,8 @@ void BM_Find_FourPanes(benchmark::State& state) {
 BENCHMARK(BM_Find_FourPanes)->Unit(benchmark::kMillisecond);
 
 bool StartReader() {
+  reader::StartUp(nullptr, nullptr);
   platform::TApplication& app = platform::Application();
-  app.RequireDerivedFormResource = true;
-  app.Title = "Quadrivo";
-  app.Scaled = true;
-  app.Initialize(nullptr, nullptr);
-  app.CreateForm(reader::Form1);
-  app.CreateForm(reader::Form2);
   reader::Form1->Show();
   const auto until = Clock::now() + std::chrono::seconds(20);
   while (app.ActiveForm() != reader::Form1 && Clock::now() < until) {

@@ -7,8 +7,8 @@
 
 #include "bench/first_frame.h"
 #include "platform/application.h"
+#include "reader/startup.h"
 #include "reader/unit1.h"
-#include "reader/unit2.h"
 
 namespace {
 
@@ -23,13 +23,8 @@ gboolean AfterFocusIn(GtkWidget*, GdkEventFocus*, gpointer probe) noexcept {
 int main(int argc, char** argv) {
   bench::MarkProcessStart();
   try {
+    reader::StartUp(&argc, &argv);
     platform::TApplication& app = platform::Application();
-    app.RequireDerivedFormResource = true;
-    app.Title = "Quadrivo";
-    app.Scaled = true;
-    app.Initialize(&argc, &argv);
-    app.CreateForm(reader::Form1);
-    app.CreateForm(reader::Form2);
     reader::TForm1& f = *reader::Form1;
     bench::FirstFrameProbe probe({f.Memo1.View(), f.Memo2.View(), f.Memo3.View(), f.Memo4.View()});
     g_signal_connect_after(f.Window(), "focus-in-event", G_CALLBACK(AfterFocusIn), &probe);

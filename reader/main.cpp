@@ -4,18 +4,13 @@
 #include <exception>
 
 #include "platform/application.h"
+#include "reader/startup.h"
 #include "reader/unit1.h"
-#include "reader/unit2.h"
 
 int main(int argc, char** argv) {
   try {
+    reader::StartUp(&argc, &argv);
     platform::TApplication& app = platform::Application();
-    app.RequireDerivedFormResource = true;
-    app.Title = "Quadrivo";
-    app.Scaled = true;
-    app.Initialize(&argc, &argv);
-    app.CreateForm(reader::Form1);
-    app.CreateForm(reader::Form2);
     app.Run();
     reader::Glossary.clear();
     app.DestroyForms();

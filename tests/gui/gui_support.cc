@@ -15,7 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/menu.h"
-#include "reader/unit2.h"
+#include "reader/startup.h"
 
 namespace quadrivo_test {
 
@@ -97,12 +97,8 @@ int StdoutCapture::Bells() const {
 }
 
 reader::TForm1& StartReader() {
+  reader::StartUp(nullptr, nullptr);
   platform::TApplication& app = platform::Application();
-  app.Title = "Quadrivo";
-  app.Scaled = true;
-  app.Initialize(nullptr, nullptr);
-  app.CreateForm(reader::Form1);
-  app.CreateForm(reader::Form2);
   reader::Form1->Show();
   WaitFor([&] { return app.ActiveForm() == reader::Form1; });
   Drain(50);
