@@ -15,7 +15,8 @@
 
 namespace {
 
-// The three walks over code points; nullopt where a walk would leave the text.
+// The three walks over code points; nullopt where the colon walk or the
+// forward walk would leave the text.
 std::optional<std::string> WalkByCharacters(const std::vector<char32_t>& t, int sel_start) {
   const long n = static_cast<long>(t.size());
   const long s = std::clamp<long>(sel_start, 0, n);
@@ -23,16 +24,17 @@ std::optional<std::string> WalkByCharacters(const std::vector<char32_t>& t, int 
   do {
     if (--c < 0) return std::nullopt;
   } while (t[static_cast<size_t>(c)] != U':');
+  // Position -1, before the text, bounds the reference as a line feed does.
   long b = c;
   do {
-    if (--b < 0) return std::nullopt;
-  } while (t[static_cast<size_t>(b)] != U'\n' && t[static_cast<size_t>(b)] != U' ');
+    --b;
+  } while (b >= 0 && t[static_cast<size_t>(b)] != U'\n' && t[static_cast<size_t>(b)] != U' ');
   long e = b;
   do {
     if (++e >= n) return std::nullopt;
   } while (t[static_cast<size_t>(e)] != U' ' && t[static_cast<size_t>(e)] != U'\t');
   // Trim: every code point up to U+0020 at both ends.
-  long from = b, to = e;
+  long from = b + 1, to = e;
   while (from < to && t[static_cast<size_t>(from)] <= 32) ++from;
   while (to > from && t[static_cast<size_t>(to - 1)] <= 32) --to;
   return fuzz::EncodeUTF8(t, static_cast<size_t>(from), static_cast<size_t>(to));

@@ -4,10 +4,14 @@
 #include <exception>
 
 #include "platform/application.h"
+#include "platform/standard_streams.h"
 #include "reader/startup.h"
 #include "reader/unit1.h"
 
 int main(int argc, char** argv) {
+  // Before GTK opens the X connection, which would otherwise take a closed
+  // standard output's number and receive the bell.
+  platform::FillClosedStandardDescriptors();
   try {
     reader::StartUp(&argc, &argv);
     platform::TApplication& app = platform::Application();

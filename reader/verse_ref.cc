@@ -15,16 +15,14 @@ std::optional<std::string> FindVerseReference(std::string_view text, int sel_sta
     if (c == 0) return std::nullopt;
     --c;
   } while (text[c] != ':');
-  std::size_t b = c;
-  do {
-    if (b == 0) return std::nullopt;
-    --b;
-  } while (text[b] != '\n' && text[b] != ' ');
-  std::size_t e = b;
-  do {
-    if (++e >= text.size()) return std::nullopt;
-  } while (text[e] != ' ' && text[e] != '\t');
-  return platform::Trim(text.substr(b, e - b));
+  // The start of the text bounds the reference as a line feed would, so the
+  // first verse of a pane that opens with its reference can be parsed.
+  std::size_t from = c;
+  while (from > 0 && text[from - 1] != '\n' && text[from - 1] != ' ') --from;
+  std::size_t e = from;
+  while (e < text.size() && text[e] != ' ' && text[e] != '\t') ++e;
+  if (e == text.size()) return std::nullopt;
+  return platform::Trim(text.substr(from, e - from));
 }
 
 std::pair<int, int> ParseVerseReference(std::string_view ref) {

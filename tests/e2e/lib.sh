@@ -75,10 +75,15 @@ is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # Starts the reader in WORK and returns once its window has the focus, that is
 # once the activation (and any restore of settings) has run. GTK criticals
 # abort it, so they show as a crash.
+# With READER_STDOUT=closed the reader starts with its standard output closed.
 start_reader() {
   : >"$ROOT/stdout"
   : >"$ROOT/stderr"
-  (cd "$WORK" && G_DEBUG=fatal-criticals exec "$BINARY" >"$ROOT/stdout" 2>"$ROOT/stderr") &
+  if [ "${READER_STDOUT:-}" = closed ]; then
+    (cd "$WORK" && G_DEBUG=fatal-criticals exec "$BINARY" >&- 2>"$ROOT/stderr") &
+  else
+    (cd "$WORK" && G_DEBUG=fatal-criticals exec "$BINARY" >"$ROOT/stdout" 2>"$ROOT/stderr") &
+  fi
   READER_PID=$!
   poll 10 find_main_window || fail "the reader showed no window"
   poll 5 is_active "$WID" || fail "the main window never took the focus"
@@ -123,6 +128,20 @@ quit_reader() {
   keys alt+f q
   wait_exit
   [ "$STATUS" = 0 ] || fail "Files > Quit ended the reader with status $STATUS"
+}
+
+# The reader's visible windows other than the main one: its dialogs.
+dialogs() { xdotool search --all --onlyvisible --pid "$READER_PID" 2>/dev/null | grep -vx "$WID" || true; }
+has_dialog() { [ -n "$(dialogs)" ]; }
+no_dialog() { [ -z "$(dialogs)" ]; }
+
+# The uncaught-error box, captioned with the application's title (which the
+# main window's caption may be too), holding the focus.
+error_box() {
+  local d
+  d=$(xdotool search --all --onlyvisible --pid "$READER_PID" --name '^Quadrivo$' 2>/dev/null |
+    grep -vx "$WID" | head -n 1)
+  [ -n "$d" ] && is_active "$d"
 }
 
 find_dialog() {

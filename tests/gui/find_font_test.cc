@@ -78,7 +78,6 @@ void Find(reader::TForm1& f, const std::string& text) {
     PressButton(box, GTK_RESPONSE_OK);
   });
   Click(f.MenuItem6);
-  Drain(20);
 }
 
 struct Sel {
@@ -193,7 +192,6 @@ TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
       }
     });
     Click(f.MenuItem6);
-    Drain(20);
     EXPECT_EQ(OpenDialog(), nullptr);
     EXPECT_EQ(title, "Find text or reference");
     EXPECT_EQ(prompt, "Find:");
@@ -246,7 +244,7 @@ TEST(Find, KeepsEverySelectionWhenAnotherOwnerTakesPrimary) {
   reader::TForm1& f = StartWithMatthew();
   Find(f, "1:1");
   gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY), "elsewhere", -1);
-  Drain(20);
+  KeepRunningFor(50);
   const std::array<Sel, 4> want{{{0, 3}, {0, 3}, {18, 3}, {0, 3}}};
   auto panes = Panes(f);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(SelOf(*panes[i]), want[i]) << "Memo" << i + 1;
@@ -276,7 +274,7 @@ TEST(Find, ScrollsTheCaretLineToTheBottomEdge) {
   for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + "\n";
   f.Memo1.SetText(lines + "needle\n" + lines);
   f.Memo2.SetText("line\nneedle\n" + lines);
-  Drain(50);
+  Drain();
   Find(f, "needle");
   ASSERT_EQ(f.Memo1.SelText(), "needle");
   ASSERT_EQ(f.Memo2.SelText(), "needle");
@@ -303,7 +301,6 @@ void ChooseFont(reader::TForm1& f, const std::string& name, std::string* shown =
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   });
   Click(f.MenuItem8);
-  Drain(20);
 }
 
 TEST(Font, AcceptedChoiceGoesToAllFourPanes) {
@@ -389,7 +386,6 @@ TEST(Font, CancelOrCloseChangesNothing) {
       }
     });
     Click(f.MenuItem8);
-    Drain(20);
     EXPECT_EQ(OpenDialog(), nullptr);
     const platform::TFont& dialog_font = f.FontDialog1.Font;
     for (const platform::TFont* font : {&f.Memo1.Font(), &f.Memo4.Font(), &dialog_font}) {
@@ -413,7 +409,7 @@ TEST(FindAndFont, ClosingTheirDialogsDoesNotActivateTheWindowAgain) {
   dir.Write("quadrivo.ini", "10\n20\n700\n500\nDejaVu Sans\n20\n\n\n\n\n\n\n5\n5\n5\n5\n");
   Find(f, "Abraham");
   ChooseFont(f, "Noto Sans Bold 13");
-  Drain(100);
+  KeepRunningFor(100);  // no new activation
   EXPECT_EQ(f.Left(), 300);
   EXPECT_EQ(f.Top(), 260);
   EXPECT_TRUE(f.MenuItem11.Visible());

@@ -21,11 +21,15 @@ namespace quadrivo_test {
 
 namespace fs = std::filesystem;
 
-void Drain(int ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+void Drain() {
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void KeepRunningFor(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   do {
-    while (gtk_events_pending()) gtk_main_iteration();
-    if (ms > 0) g_usleep(2000);
+    Drain();
+    g_usleep(2000);
   } while (std::chrono::steady_clock::now() < until);
 }
 
@@ -100,8 +104,9 @@ reader::TForm1& StartReader() {
   reader::StartUp(nullptr, nullptr);
   platform::TApplication& app = platform::Application();
   reader::Form1->Show();
-  WaitFor([&] { return app.ActiveForm() == reader::Form1; });
-  Drain(50);
+  if (!WaitFor([&] { return app.ActiveForm() == reader::Form1; }))
+    ADD_FAILURE() << "the main window never became the active form";
+  Drain();
   return *reader::Form1;
 }
 
@@ -175,8 +180,13 @@ void DoubleClickAt(GtkWidget* text_view, int char_offset) {
   GtkTextView* view = GTK_TEXT_VIEW(text_view);
   GtkTextIter iter;
   gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &iter, char_offset);
-  GdkRectangle rect;
-  gtk_text_view_get_iter_location(view, &iter, &rect);
+  GdkRectangle rect{};
+  // Aimed only once the view has laid the character's line out.
+  if (!WaitFor([&] {
+        gtk_text_view_get_iter_location(view, &iter, &rect);
+        return rect.height > 0 && gtk_widget_get_mapped(text_view);
+      }))
+    ADD_FAILURE() << "the character at " << char_offset << " was never laid out";
   gint x = 0, y = 0;
   gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_TEXT, rect.x + 1, rect.y + rect.height / 2, &x, &y);
   GdkWindow* window = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
@@ -186,7 +196,7 @@ void DoubleClickAt(GtkWidget* text_view, int char_offset) {
   PutButtonEvent(GDK_BUTTON_PRESS, window, x, y, t + 20);
   PutButtonEvent(GDK_2BUTTON_PRESS, window, x, y, t + 20);
   PutButtonEvent(GDK_BUTTON_RELEASE, window, x, y, t + 30);
-  Drain(30);
+  Drain();  // the events, then the idle that hands the double-click on
 }
 
 std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }

@@ -14,8 +14,13 @@
 
 namespace quadrivo_test {
 
-// Runs every pending event, then keeps going for `ms` more milliseconds.
-void Drain(int ms = 0);
+// Runs every pending event, idle work included.
+void Drain();
+
+// Keeps the event loop running for `ms` milliseconds: only for checks that
+// something does not happen (a second activation, a window shown); wait for
+// what should happen with WaitFor.
+void KeepRunningFor(int ms);
 
 // Drains events until `done` holds or `timeout_ms` passes; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);

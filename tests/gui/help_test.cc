@@ -164,7 +164,7 @@ TEST(HelpAndAbout, ClosingTheBoxDoesNotActivateTheWindowAgain) {
   dir.Write("quadrivo.ini", "10\n20\n700\n500\nDejaVu Sans\n20\n\n\n\n\n\n\n5\n5\n5\n5\n");
   Show(f.MenuItem10);
   Show(f.MenuItem9, End::kCloseBox);
-  Drain(100);
+  KeepRunningFor(100);  // no new activation
   EXPECT_EQ(f.Left(), 320);
   EXPECT_EQ(f.Top(), 240);
   EXPECT_TRUE(f.MenuItem11.Visible());

@@ -124,7 +124,7 @@ TEST(MainWindow, ResizesLayThePanesOut) {
     SCOPED_TRACE(c.width);
     gtk_window_resize(GTK_WINDOW(f.Window()), c.width, c.height);
     ASSERT_TRUE(WaitFor([&] { return f.Width() == c.width && f.Height() == c.height; }));
-    Drain(20);
+    Drain();
     for (platform::TMemo* m : Panes(f)) {
       EXPECT_EQ(m->Width(), c.pane_width);
       EXPECT_EQ(m->Height(), c.height - 50);
@@ -191,7 +191,6 @@ TEST(MainWindowDeathTest, AbortEndsTheProgramWithStatusZeroWritingNothing) {
           gtk_dialog_response(GTK_DIALOG(box), platform::kErrorBoxAbort);
         });
         Click(f.MenuItem39);
-        Drain(100);
         std::exit(7);
       },
       testing::ExitedWithCode(0), "");

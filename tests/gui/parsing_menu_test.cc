@@ -28,14 +28,12 @@ void DoubleClickWord(reader::TForm1& f, const std::string& word) {
   const int p = platform::UTF8Pos(word, f.Memo3.Text(), 1);
   ASSERT_GT(p, 0) << word << " is not in the Greek pane";
   DoubleClickAt(f.Memo3.View(), p);
-  Drain(20);
 }
 
 // Files > Open > Matthew and the glossary, then the parsing of `word`.
 void OpenMatthewAndParse(reader::TForm1& f, const std::string& word) {
   Click(f.MenuItem12);
   reader::LoadGlossary();
-  Drain(50);  // the view lays the text out before the click is aimed at it
   DoubleClickWord(f, word);
   ASSERT_TRUE(f.MenuItem11.Visible());
 }
@@ -124,10 +122,10 @@ TEST(ParsingMenu, ConcordanceOfABookSizedFileListsEveryMatchFromTheTop) {
   reader::TForm1& f = StartReader();
   OpenMatthewAndParse(f, "τῆς");
   Click(f.MenuItem7);
-  Drain(100);
   EXPECT_EQ(Lines(f.Memo4), want);
   GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(f.Memo4.Frame()));
-  EXPECT_GT(gtk_adjustment_get_upper(v), gtk_adjustment_get_page_size(v));  // the list is taller than the pane
+  // The list is taller than the pane once it is laid out.
+  EXPECT_TRUE(WaitFor([&] { return gtk_adjustment_get_upper(v) > gtk_adjustment_get_page_size(v); }));
   EXPECT_EQ(gtk_adjustment_get_value(v), 0.0);
   EXPECT_EQ(f.Memo4.SelStart(), 0);
 }
@@ -173,7 +171,6 @@ TEST(ParsingMenu, CopyPutsTheStoredCaptionOnTheClipboard) {
 TEST(ParsingMenu, VariantsBringsTheApparatusBackAfterAConcordance) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
-  StdoutCapture out;
   OpenMatthewAndParse(f, "τὸν");
   const std::string apparatus = f.Memo4.Text();
   const std::string window_caption = f.Caption();
@@ -181,22 +178,20 @@ TEST(ParsingMenu, VariantsBringsTheApparatusBackAfterAConcordance) {
                                                       "1:3 Ζάρα] Ζαρά Treg"}));
   Click(f.MenuItem7);
   ASSERT_NE(f.Memo4.Text(), apparatus);
-  Click(f.MenuItem41);
+  EXPECT_EQ(BellsDuring([&] { Click(f.MenuItem41); }), 0);
   EXPECT_EQ(f.Memo4.Text(), apparatus);
   EXPECT_EQ(reader::ApparatusPath, kApparatus);
   EXPECT_EQ(f.Caption(), window_caption);
-  EXPECT_EQ(out.Bells(), 0);
 }
 
 TEST(ParsingMenu, VariantsWithoutItsFileReportsItAndKeepsThePane) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
-  StdoutCapture out;
   {
     SCOPED_TRACE("no book open");
     f.Memo4.SetText("held");
     DialogLog dialogs;
-    Click(f.MenuItem41);
+    EXPECT_EQ(BellsDuring([&] { Click(f.MenuItem41); }), 0);
     EXPECT_THAT(dialogs.texts, ElementsAre(platform::UncaughtErrorText("File not found")));
     EXPECT_EQ(f.Memo4.Text(), "held");
   }
@@ -207,11 +202,10 @@ TEST(ParsingMenu, VariantsWithoutItsFileReportsItAndKeepsThePane) {
     const std::string listed = f.Memo4.Text();
     dir.Remove(kApparatus);
     DialogLog dialogs;
-    Click(f.MenuItem41);
+    EXPECT_EQ(BellsDuring([&] { Click(f.MenuItem41); }), 0);
     EXPECT_THAT(dialogs.texts, ElementsAre(platform::UncaughtErrorText("File not found")));
     EXPECT_EQ(f.Memo4.Text(), listed);
   }
-  EXPECT_EQ(out.Bells(), 0);
 }
 
 TEST(ParsingMenu, CodesShowsTheTableInAMessageBox) {
@@ -252,7 +246,7 @@ TEST(ParsingMenu, CodesShowsTheTableInAMessageBox) {
       gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     });
     Click(f.MenuItem39);
-    Drain(100);  // the main window takes the focus back
+    KeepRunningFor(100);  // the main window takes the focus back, with no new activation
     EXPECT_EQ(text, c.shown);
     EXPECT_EQ(title, "");
     EXPECT_FALSE(markup);

@@ -38,14 +38,9 @@ int OffsetOf(const platform::TMemo& pane, const std::string& word, int occurrenc
 // Double-clicks the word's second letter and lets the handler run.
 void DoubleClickWord(reader::TForm1& f, const std::string& word, int occurrence = 1) {
   DoubleClickAt(f.Memo3.View(), OffsetOf(f.Memo3, word, occurrence) + 1);
-  Drain(20);
 }
 
-// Files > Open > Matthew, with the text laid out before clicks are aimed at it.
-void OpenMatthew(reader::TForm1& f) {
-  Click(f.MenuItem12);
-  Drain(50);
-}
+void OpenMatthew(reader::TForm1& f) { Click(f.MenuItem12); }
 
 std::string MenuLabel(const platform::TMenuItem& item) {
   return gtk_label_get_label(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item.Widget()))));
@@ -150,8 +145,6 @@ TEST(Parsing, DoubleClicksWithoutAParsingChangeNothing) {
   };
   const std::vector<Case> kCases = {
       {"word on the title line", [] {}, "ΜΑΘΘΑΙΟΝ", nullptr},
-      {"reference at the very start of the text", [&] { pane("1:1 Βίβλος γενέσεως\n"); }, "γενέσεως",
-       nullptr},
       {"reference running to the end of the text", [&] { pane("ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1\nΒίβλος\n"); },
        "Βίβλος", nullptr},
       {"no line of the verse holds the word", [&] { dir.Write(kMorph, morph_without_phares); }, "Φάρες",
@@ -195,13 +188,93 @@ TEST(Parsing, DoubleClicksWithoutAParsingChangeNothing) {
   }
 }
 
+TEST(Parsing, AReferenceAtTheVeryStartOfThePaneParsesItsVerse) {
+  WorkDir dir("book");
+  dir.Write(kGreek, "1:1\tΒίβλος γενέσεως Ἰησοῦ\n1:2\tἈβραὰμ ἐγέννησεν\n");
+  reader::TForm1& f = StartReader();
+  OpenMatthew(f);
+  reader::LoadGlossary();
+  struct Case {
+    const char* word;
+    const char* caption;
+  };
+  const std::vector<Case> kCases = {
+      {"Βίβλος", "Mat 1:1 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος. Gloss: book"},
+      {"γενέσεως", "Mat 1:1 N- ----GSF- γενέσεως γενέσεως γενέσεως γένεσις. Gloss: origin, lineage"},
+      {"ἐγέννησεν", "Mat 1:2 V- 3AAI-S-- ἐγέννησεν ἐγέννησεν ἐγέννησεν γεννάω. Gloss: beget, be the father of"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.word);
+    DoubleClickWord(f, c.word);
+    EXPECT_EQ(f.MenuItem11.Caption(), c.caption);
+  }
+}
+
+// The handler's own steps on a selection that the view's double-click would
+// not make by itself: blanks and punctuation around the word.
+class ParsingSelection : public testing::Test {
+ public:
+  void SetUp() override {
+    dir_.Write(kGreek, "ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1\tἈβραάμ. λέγων, Ἰακώβ\u0387 ἀμήν\n");
+    dir_.Write(kMorph,
+               "010101 N- ----GSM- Ἀβραάμ Ἀβραάμ Ἀβραάμ Ἀβραάμ\n"
+               "010101 V- PAPNSM-- λέγων\n"
+               "010101 N- ----ASM- Ἰακώβ Ἰακώβ Ἰακώβ Ἰακώβ\n");
+    f_ = &StartReader();
+    OpenMatthew(*f_);
+  }
+
+  // Selects the first occurrence of `text` in the Greek pane.
+  void Select(const std::string& text) {
+    f_->Memo3.SetSelStart(OffsetOf(f_->Memo3, text));
+    f_->Memo3.SetSelLength(platform::UTF8Length(text));
+  }
+
+ protected:
+  WorkDir dir_{"book"};
+  reader::TForm1* f_ = nullptr;
+};
+
+TEST_F(ParsingSelection, TheWordIsTrimmedAndStrippedOfItsPunctuation) {
+  struct Case {
+    const char* selection;
+    const char* caption;
+  };
+  const std::vector<Case> kCases = {
+      {"Ἀβραάμ.", "Mat 1:1 N- ----GSM- Ἀβραάμ Ἀβραάμ Ἀβραάμ Ἀβραάμ"},
+      {" λέγων,", "Mat 1:1 V- PAPNSM-- λέγων"},
+      {"Ἰακώβ\u0387", "Mat 1:1 N- ----ASM- Ἰακώβ Ἰακώβ Ἰακώβ Ἰακώβ"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.selection);
+    Select(c.selection);
+    f_->Memo3DblClick();
+    EXPECT_EQ(f_->MenuItem11.Caption(), c.caption);
+    ExpectSelection(f_->Memo3, OffsetOf(f_->Memo3, c.selection), c.selection);
+  }
+}
+
+TEST_F(ParsingSelection, PendingEventsRunBeforeTheSelectionIsRead) {
+  Select("Ἀβραάμ.");
+  Drain();
+  // Queued before the handler runs, as the view's own selection of the word is.
+  struct Later {
+    static gboolean SelectLegon(gpointer self) {
+      static_cast<ParsingSelection*>(self)->Select(" λέγων,");
+      return FALSE;
+    }
+  };
+  g_idle_add(Later::SelectLegon, this);
+  f_->Memo3DblClick();
+  EXPECT_EQ(f_->MenuItem11.Caption(), "Mat 1:1 V- PAPNSM-- λέγων");
+}
+
 TEST(Parsing, FailureBeforeAnyParsingLeavesTheItemHidden) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
   // The panes without a book: MorphPath stays empty.
   reader::LoadPanes("negnt_1975/40_matthieu_neg.txt", "esvnt_2016/40_matthew.txt", kGreek,
                     "sblgnt_2010/61-Mt-APP.txt");
-  Drain(50);
   ASSERT_TRUE(reader::MorphPath.empty());
   DialogLog dialogs;
   DoubleClickWord(f, "Φάρες");

@@ -116,8 +116,8 @@ void ExpectRestored(reader::TForm1& f, const Restored& want, int bells) {
   EXPECT_TRUE(WaitFor([&] {
     return f.Left() == want.left && f.Top() == want.top && f.Width() == want.width && f.Height() == want.height;
   })) << f.Left() << "," << f.Top() << " " << f.Width() << "x" << f.Height();
-  Drain(20);
-  EXPECT_EQ(f.Memo1.Height(), want.height - 50);  // laid out for the restored size
+  // Laid out for the restored size.
+  EXPECT_TRUE(WaitFor([&] { return f.Memo1.Height() == want.height - 50; })) << f.Memo1.Height();
   EXPECT_FALSE(f.MenuItem11.Visible());
 
   EXPECT_EQ(reader::BookAbbrev, want.abbrev);
@@ -250,17 +250,32 @@ TEST_P(SettingsFileTest, ActivationRestoresWhatTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(SettingsCases()),
                          [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-// The restored run of the round trip below; it runs only as that test's child.
+// The restored run of the round trip below. It exists only in that test's
+// child, which the variable names, so no ordinary run lists or skips it.
 constexpr char kRestoreDirVariable[] = "QUADRIVO_RESTORE_DIR";
+constexpr char kSecondRun[] = "SettingsRoundTrip.SecondRunRestoresWhatQuitWrote";
 
-TEST(SettingsRoundTrip, SecondRunRestoresWhatQuitWrote) {
+class SecondRun : public testing::Test {
+ public:
+  explicit SecondRun(std::string dir) : dir_(std::move(dir)) {}
+  void TestBody() override {
+    fs::current_path(dir_);
+    reader::TForm1* f = nullptr;
+    const int bells = BellsDuring([&] { f = &StartReader(); });
+    ExpectRestored(*f, FullRestore(), bells);
+  }
+
+ private:
+  std::string dir_;
+};
+
+[[maybe_unused]] const bool kSecondRunRegistered = [] {
   const char* dir = std::getenv(kRestoreDirVariable);
-  if (!dir) GTEST_SKIP() << "the second half of QuitThenStartAgain";
-  fs::current_path(dir);
-  reader::TForm1* f = nullptr;
-  const int bells = BellsDuring([&] { f = &StartReader(); });
-  ExpectRestored(*f, FullRestore(), bells);
-}
+  if (dir)
+    testing::RegisterTest("SettingsRoundTrip", "SecondRunRestoresWhatQuitWrote", nullptr, nullptr, __FILE__,
+                          __LINE__, [d = std::string(dir)]() -> testing::Test* { return new SecondRun(d); });
+  return dir != nullptr;
+}();
 
 // Runs one test of this binary in a child process with `variable` set;
 // returns its wait status and its output.
@@ -312,10 +327,9 @@ TEST(SettingsRoundTrip, QuitThenStartAgainRestoresEverything) {
   gtk_widget_hide(f.Window());  // the second run takes the focus
   Drain();
   std::string output;
-  const int status = RunChildTest("SettingsRoundTrip.SecondRunRestoresWhatQuitWrote", kRestoreDirVariable,
-                                  fs::current_path().string(), output);
+  const int status = RunChildTest(kSecondRun, kRestoreDirVariable, fs::current_path().string(), output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 // Lowers the largest file this process may write, as a full disk would stop

@@ -26,7 +26,7 @@ TEST(ToolWindow, IsBuiltFromItsDesignAndStaysHidden) {
   EXPECT_EQ(Form2->Memo1.Width(), 288);
   EXPECT_EQ(Form2->Memo1.Height(), 634);
   EXPECT_TRUE(gtk_text_view_get_editable(GTK_TEXT_VIEW(Form2->Memo1.View())));
-  Drain(100);
+  KeepRunningFor(100);
   EXPECT_FALSE(Form2->Visible());
   EXPECT_FALSE(gtk_widget_get_mapped(Form2->Window()));
   // Hidden, so its memo never followed a size change.

@@ -29,7 +29,10 @@ TEST(FindVerseReferenceTest, TakesTheTokenAroundTheNearestColonBeforeTheWord) {
       {"runs into the next line", "\n1:1 Ἐν ἀρχῇ\n1:2\nκαὶ ὁ λόγος", "λόγος", "1:2\nκαὶ"},
       {"tab before the colon", "\n\t1:3 ἐν", "ἐν", ""},
       {"no reference before the word", "Ἐν ἀρχῇ ἦν", "ἦν", std::nullopt},
-      {"reference at the start", "1:1 Ἐν ἀρχῇ", "ἀρχῇ", std::nullopt},
+      {"reference at the start", "1:1 Ἐν ἀρχῇ", "ἀρχῇ", "1:1"},
+      {"reference at the start before a tab", "1:1\tἘν ἀρχῇ", "ἀρχῇ", "1:1"},
+      {"colon at the start", ":1 Ἐν", "Ἐν", ":1"},
+      {"tab at the start", "\t1:3 ἐν", "ἐν", ""},
       {"nothing after the reference", "\n4:4", "", std::nullopt},
       {"no end before the end of text", "\n4:4\nἀμήν", "ἀμήν", std::nullopt},
   };
