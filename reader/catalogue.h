@@ -7,7 +7,6 @@ namespace reader {
 
 struct Book {
   const char* caption;    // menu caption, no access key
-  int menu_item;          // 12 ... 38: the book's item is MenuItem<menu_item>
   const char* abbrev;     // three characters, shown in parsings and concordances
   const char* french;     // pane 1
   const char* english;    // pane 2

@@ -6,7 +6,7 @@ const char kAboutText[] =
     "Quadrivo is freeware; write to quadrivo@example.org. Released July 2021.\n"
     "Built with GNU Make and CMake, and compiled with the GNU C++ compiler g++ 12.\n"
     "ESV: English Standard Version, 2016, Crossway Bibles.\n"
-    "NEG: Nouvelle Edition de Genève, 1997, Geneva Bible Society.\n"
+    "NEG: Nouvelle édition de Genève, 1997, Geneva Bible Society.\n"
     "GNT: SBL Greek New Testament, 2010, Society of Biblical Literature.\n"
     "Permissions have not been obtained.";
 

@@ -206,33 +206,32 @@ void TForm1::OpenBook(const Book& book) {
   BookAbbrev = book.abbrev;
 }
 
-// Row p of the catalogue belongs to MenuItem(11 + p).
-void TForm1::MenuItem12Click() { OpenBook(BookCatalogue[0]); }
-void TForm1::MenuItem13Click() { OpenBook(BookCatalogue[1]); }
-void TForm1::MenuItem14Click() { OpenBook(BookCatalogue[2]); }
-void TForm1::MenuItem15Click() { OpenBook(BookCatalogue[3]); }
-void TForm1::MenuItem16Click() { OpenBook(BookCatalogue[4]); }
-void TForm1::MenuItem17Click() { OpenBook(BookCatalogue[5]); }
-void TForm1::MenuItem18Click() { OpenBook(BookCatalogue[6]); }
-void TForm1::MenuItem19Click() { OpenBook(BookCatalogue[7]); }
-void TForm1::MenuItem20Click() { OpenBook(BookCatalogue[8]); }
-void TForm1::MenuItem21Click() { OpenBook(BookCatalogue[9]); }
-void TForm1::MenuItem22Click() { OpenBook(BookCatalogue[10]); }
-void TForm1::MenuItem23Click() { OpenBook(BookCatalogue[11]); }
-void TForm1::MenuItem24Click() { OpenBook(BookCatalogue[12]); }
-void TForm1::MenuItem25Click() { OpenBook(BookCatalogue[13]); }
-void TForm1::MenuItem26Click() { OpenBook(BookCatalogue[14]); }
-void TForm1::MenuItem27Click() { OpenBook(BookCatalogue[15]); }
-void TForm1::MenuItem28Click() { OpenBook(BookCatalogue[16]); }
-void TForm1::MenuItem29Click() { OpenBook(BookCatalogue[17]); }
-void TForm1::MenuItem30Click() { OpenBook(BookCatalogue[18]); }
-void TForm1::MenuItem31Click() { OpenBook(BookCatalogue[19]); }
-void TForm1::MenuItem32Click() { OpenBook(BookCatalogue[20]); }
-void TForm1::MenuItem33Click() { OpenBook(BookCatalogue[21]); }
-void TForm1::MenuItem34Click() { OpenBook(BookCatalogue[22]); }
-void TForm1::MenuItem35Click() { OpenBook(BookCatalogue[23]); }
-void TForm1::MenuItem36Click() { OpenBook(BookCatalogue[24]); }
-void TForm1::MenuItem37Click() { OpenBook(BookCatalogue[25]); }
-void TForm1::MenuItem38Click() { OpenBook(BookCatalogue[26]); }
+void TForm1::MenuItem12Click() { OpenBookOf(MenuItem12); }
+void TForm1::MenuItem13Click() { OpenBookOf(MenuItem13); }
+void TForm1::MenuItem14Click() { OpenBookOf(MenuItem14); }
+void TForm1::MenuItem15Click() { OpenBookOf(MenuItem15); }
+void TForm1::MenuItem16Click() { OpenBookOf(MenuItem16); }
+void TForm1::MenuItem17Click() { OpenBookOf(MenuItem17); }
+void TForm1::MenuItem18Click() { OpenBookOf(MenuItem18); }
+void TForm1::MenuItem19Click() { OpenBookOf(MenuItem19); }
+void TForm1::MenuItem20Click() { OpenBookOf(MenuItem20); }
+void TForm1::MenuItem21Click() { OpenBookOf(MenuItem21); }
+void TForm1::MenuItem22Click() { OpenBookOf(MenuItem22); }
+void TForm1::MenuItem23Click() { OpenBookOf(MenuItem23); }
+void TForm1::MenuItem24Click() { OpenBookOf(MenuItem24); }
+void TForm1::MenuItem25Click() { OpenBookOf(MenuItem25); }
+void TForm1::MenuItem26Click() { OpenBookOf(MenuItem26); }
+void TForm1::MenuItem27Click() { OpenBookOf(MenuItem27); }
+void TForm1::MenuItem28Click() { OpenBookOf(MenuItem28); }
+void TForm1::MenuItem29Click() { OpenBookOf(MenuItem29); }
+void TForm1::MenuItem30Click() { OpenBookOf(MenuItem30); }
+void TForm1::MenuItem31Click() { OpenBookOf(MenuItem31); }
+void TForm1::MenuItem32Click() { OpenBookOf(MenuItem32); }
+void TForm1::MenuItem33Click() { OpenBookOf(MenuItem33); }
+void TForm1::MenuItem34Click() { OpenBookOf(MenuItem34); }
+void TForm1::MenuItem35Click() { OpenBookOf(MenuItem35); }
+void TForm1::MenuItem36Click() { OpenBookOf(MenuItem36); }
+void TForm1::MenuItem37Click() { OpenBookOf(MenuItem37); }
+void TForm1::MenuItem38Click() { OpenBookOf(MenuItem38); }
 
 }  // namespace reader

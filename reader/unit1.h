@@ -59,6 +59,7 @@ class TForm1 : public platform::TForm {
  private:
   void BuildDesign();
   void OpenBook(const Book& book);
+  void OpenBookOf(const platform::TMenuItem& item);  // the catalogue row of a Files > Open item
 };
 
 // Module state, empty or zero until a handler sets it.

@@ -1,5 +1,6 @@
 // The main window's design: bounds, the panes' settings and the menu tree.
 #include <array>
+#include <tuple>
 
 #include "platform/application.h"
 #include "reader/catalogue.h"
@@ -14,42 +15,15 @@ namespace {
 
 struct MenuRow {
   TMenuItem TForm1::*item;
-  const char* caption;       // nullptr: the book's caption from the catalogue
+  const char* caption;
   TMenuItem TForm1::*under;  // nullptr: the menu bar
   void (TForm1::*click)();   // nullptr: the item only opens its submenu
 };
 
 // In menu order.
-constexpr std::array<MenuRow, 41> kMenu{{
+constexpr std::array<MenuRow, 14> kMenu{{
     {&TForm1::MenuItem1, "&Files", nullptr, nullptr},
     {&TForm1::MenuItem2, "&Open", &TForm1::MenuItem1, nullptr},
-    {&TForm1::MenuItem12, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem12Click},
-    {&TForm1::MenuItem13, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem13Click},
-    {&TForm1::MenuItem14, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem14Click},
-    {&TForm1::MenuItem15, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem15Click},
-    {&TForm1::MenuItem16, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem16Click},
-    {&TForm1::MenuItem17, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem17Click},
-    {&TForm1::MenuItem18, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem18Click},
-    {&TForm1::MenuItem19, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem19Click},
-    {&TForm1::MenuItem20, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem20Click},
-    {&TForm1::MenuItem21, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem21Click},
-    {&TForm1::MenuItem22, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem22Click},
-    {&TForm1::MenuItem23, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem23Click},
-    {&TForm1::MenuItem24, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem24Click},
-    {&TForm1::MenuItem25, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem25Click},
-    {&TForm1::MenuItem26, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem26Click},
-    {&TForm1::MenuItem27, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem27Click},
-    {&TForm1::MenuItem28, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem28Click},
-    {&TForm1::MenuItem29, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem29Click},
-    {&TForm1::MenuItem30, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem30Click},
-    {&TForm1::MenuItem31, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem31Click},
-    {&TForm1::MenuItem32, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem32Click},
-    {&TForm1::MenuItem33, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem33Click},
-    {&TForm1::MenuItem34, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem34Click},
-    {&TForm1::MenuItem35, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem35Click},
-    {&TForm1::MenuItem36, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem36Click},
-    {&TForm1::MenuItem37, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem37Click},
-    {&TForm1::MenuItem38, nullptr, &TForm1::MenuItem2, &TForm1::MenuItem38Click},
     {&TForm1::MenuItem3, "&Quit", &TForm1::MenuItem1, &TForm1::MenuItem3Click},
     {&TForm1::MenuItem4, "&Edit", nullptr, nullptr},
     {&TForm1::MenuItem6, "&Find", &TForm1::MenuItem4, &TForm1::MenuItem6Click},
@@ -63,6 +37,43 @@ constexpr std::array<MenuRow, 41> kMenu{{
     {&TForm1::MenuItem40, "&Copy", &TForm1::MenuItem11, &TForm1::MenuItem40Click},
     {&TForm1::MenuItem41, "&Variants", &TForm1::MenuItem11, &TForm1::MenuItem41Click},
 }};
+
+// Files > Open: one item a row of the catalogue, in the catalogue's order.
+struct BookItem {
+  TMenuItem TForm1::*item;
+  void (TForm1::*click)();
+};
+
+constexpr std::array<BookItem, 27> kBookItems{{
+    {&TForm1::MenuItem12, &TForm1::MenuItem12Click},
+    {&TForm1::MenuItem13, &TForm1::MenuItem13Click},
+    {&TForm1::MenuItem14, &TForm1::MenuItem14Click},
+    {&TForm1::MenuItem15, &TForm1::MenuItem15Click},
+    {&TForm1::MenuItem16, &TForm1::MenuItem16Click},
+    {&TForm1::MenuItem17, &TForm1::MenuItem17Click},
+    {&TForm1::MenuItem18, &TForm1::MenuItem18Click},
+    {&TForm1::MenuItem19, &TForm1::MenuItem19Click},
+    {&TForm1::MenuItem20, &TForm1::MenuItem20Click},
+    {&TForm1::MenuItem21, &TForm1::MenuItem21Click},
+    {&TForm1::MenuItem22, &TForm1::MenuItem22Click},
+    {&TForm1::MenuItem23, &TForm1::MenuItem23Click},
+    {&TForm1::MenuItem24, &TForm1::MenuItem24Click},
+    {&TForm1::MenuItem25, &TForm1::MenuItem25Click},
+    {&TForm1::MenuItem26, &TForm1::MenuItem26Click},
+    {&TForm1::MenuItem27, &TForm1::MenuItem27Click},
+    {&TForm1::MenuItem28, &TForm1::MenuItem28Click},
+    {&TForm1::MenuItem29, &TForm1::MenuItem29Click},
+    {&TForm1::MenuItem30, &TForm1::MenuItem30Click},
+    {&TForm1::MenuItem31, &TForm1::MenuItem31Click},
+    {&TForm1::MenuItem32, &TForm1::MenuItem32Click},
+    {&TForm1::MenuItem33, &TForm1::MenuItem33Click},
+    {&TForm1::MenuItem34, &TForm1::MenuItem34Click},
+    {&TForm1::MenuItem35, &TForm1::MenuItem35Click},
+    {&TForm1::MenuItem36, &TForm1::MenuItem36Click},
+    {&TForm1::MenuItem37, &TForm1::MenuItem37Click},
+    {&TForm1::MenuItem38, &TForm1::MenuItem38Click},
+}};
+static_assert(kBookItems.size() == std::tuple_size_v<decltype(BookCatalogue)>);
 
 struct PaneRow {
   TMemo TForm1::*memo;
@@ -114,20 +125,34 @@ void TForm1::BuildDesign() {
   }
   Memo3.OnDblClick = [this] { Memo3DblClick(); };
 
-  std::size_t book = 0;
+  const auto bind = [this](TMenuItem& item, void (TForm1::*click)()) {
+    item.OnClick = [this, click] { (this->*click)(); };
+  };
   for (const MenuRow& row : kMenu) {
     TMenuItem& item = this->*row.item;
-    item.SetCaption(row.caption ? row.caption : BookCatalogue[book++].caption);
+    item.SetCaption(row.caption);
     if (row.under)
       (this->*row.under).Add(item);
     else
       MainMenu1.Add(item);
-    if (row.click) item.OnClick = [this, click = row.click] { (this->*click)(); };
+    if (row.click) bind(item, row.click);
+  }
+  for (std::size_t i = 0; i < kBookItems.size(); ++i) {
+    TMenuItem& item = this->*kBookItems[i].item;
+    item.SetCaption(BookCatalogue[i].caption);
+    MenuItem2.Add(item);
+    bind(item, kBookItems[i].click);
   }
   SetMenu(MainMenu1);
 
   OnActivate = [this] { FormActivate(); };
   OnResize = [this] { FormResize(); };
+}
+
+void TForm1::OpenBookOf(const TMenuItem& item) {
+  for (std::size_t i = 0; i < kBookItems.size(); ++i) {
+    if (&(this->*kBookItems[i].item) == &item) return OpenBook(BookCatalogue[i]);
+  }
 }
 
 }  // namespace reader

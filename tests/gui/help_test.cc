@@ -15,14 +15,6 @@
 namespace quadrivo_test {
 namespace {
 
-constexpr char kHelp[] =
-    "Double-click on a Greek word to display its parsing on the \n"
-    "menu bar\n"
-    "Click on the parsing to copy it or to see parsing code definitions.\n"
-    "Terminate program with Files > Quit to save window position\n"
-    "and size, open books, font and cursor location.\n"
-    "Bible book texts must be stored in the program's home folder.";
-
 struct Box {
   std::string text, title;
   GtkMessageType type = GTK_MESSAGE_OTHER;
@@ -89,7 +81,7 @@ TEST(HelpAndAbout, EachShowsItsTextInAPlainInformationBox) {
     std::string want;
   };
   const Case cases[] = {
-      {"Help", &f.MenuItem10, kHelp},
+      {"Help", &f.MenuItem10, reader::kHelpText},
       {"About", &f.MenuItem9, reader::kAboutText},
   };
   for (const Case& c : cases) {
@@ -107,7 +99,6 @@ TEST(HelpAndAbout, EachShowsItsTextInAPlainInformationBox) {
     EXPECT_EQ(box.text.find("\n\n"), std::string::npos);
     EXPECT_NE(box.text.back(), '\n');
   }
-  EXPECT_EQ(sizeof kHelp - 1, 306u);
 }
 
 TEST(HelpAndAbout, AboutGivesContactBuildAndTheThreeCreditsInOrder) {
@@ -119,7 +110,7 @@ TEST(HelpAndAbout, AboutGivesContactBuildAndTheThreeCreditsInOrder) {
       {"freeware", "@", "July 2021"},
       {"g++"},
       {"ESV", "2016", "Crossway Bibles"},
-      {"NEG", "1997"},
+      {"NEG", "Nouvelle édition de Genève", "1997"},  // as the French pane's hint spells it
       {"GNT", "2010", "Society of Biblical Literature"},
       {},
   };

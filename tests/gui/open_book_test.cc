@@ -195,6 +195,7 @@ TEST(OpenBook, EveryItemOpensTheBookOfItsRow) {
   for (std::size_t row = 0; row < reader::BookCatalogue.size(); ++row) {
     const reader::Book& book = reader::BookCatalogue[row];
     SCOPED_TRACE(book.caption);
+    EXPECT_EQ(BookItem(f, row).Caption(), book.caption);
     EXPECT_EQ(BellsDuring([&] { Click(BookItem(f, row)); }), 0);
     const std::array<const char*, 4> files{book.french, book.english, book.greek, book.apparatus};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(panes[i]->Text(), std::string(files[i]) + "\n");

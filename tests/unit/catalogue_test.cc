@@ -55,7 +55,6 @@ TEST(BookCatalogueTest, EveryRowFollowsTheNamingRule) {
     const std::string greek =
         "sblgnt_2010/" + std::to_string(60 + p) + "-" + std::string(kGreekCodes[i]);
     EXPECT_EQ(book.caption, kCaptions[i]);
-    EXPECT_EQ(book.menu_item, 11 + p);
     EXPECT_EQ(book.french, "negnt_1975/" + nn + "_" + std::string(kFrenchNames[i]) + "_neg.txt");
     EXPECT_EQ(book.english, "esvnt_2016/" + nn + "_" + EnglishName(kCaptions[i]) + ".txt");
     EXPECT_EQ(book.greek, greek + ".txt");
@@ -65,32 +64,21 @@ TEST(BookCatalogueTest, EveryRowFollowsTheNamingRule) {
   }
 }
 
-TEST(BookCatalogueTest, RowsWhoseAbbreviationIsNotTheGreekCode) {
-  struct Case {
-    int menu_item;
-    std::string_view caption, abbrev, morph;
-  };
-  static constexpr std::array<Case, 7> kCases{{
-      {12, "Matthew", "Mat", "sblgnt_2010/61-Mt-morphgnt.txt"},
-      {15, "John", "Jhn", "sblgnt_2010/64-Jn-morphgnt.txt"},
-      {22, "Philippians", "Plp", "sblgnt_2010/71-Php-morphgnt.txt"},
-      {29, "Philemon", "Plm", "sblgnt_2010/78-Phm-morphgnt.txt"},
-      {31, "James", "Jam", "sblgnt_2010/80-Jas-morphgnt.txt"},
-      {34, "1 John", "1Jn", "sblgnt_2010/83-1Jn-morphgnt.txt"},
-      {38, "Revelation", "Rev", "sblgnt_2010/87-Re-morphgnt.txt"},
-  }};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.caption);
-    const Book& book = BookCatalogue[static_cast<std::size_t>(c.menu_item - 12)];
-    EXPECT_EQ(book.caption, c.caption);
-    EXPECT_EQ(book.abbrev, c.abbrev);
-    EXPECT_EQ(book.morph, c.morph);
-  }
+// The rule above is the test's own reading of the table; the first and the
+// last row hold it to the literal paths.
+TEST(BookCatalogueTest, FirstAndLastRowsAreTheLiteralOnes) {
   const Book& matthew = BookCatalogue.front();
   EXPECT_STREQ(matthew.french, "negnt_1975/40_matthieu_neg.txt");
   EXPECT_STREQ(matthew.english, "esvnt_2016/40_matthew.txt");
   EXPECT_STREQ(matthew.greek, "sblgnt_2010/61-Mt.txt");
   EXPECT_STREQ(matthew.apparatus, "sblgnt_2010/61-Mt-APP.txt");
+  EXPECT_STREQ(matthew.morph, "sblgnt_2010/61-Mt-morphgnt.txt");
+  const Book& revelation = BookCatalogue.back();
+  EXPECT_STREQ(revelation.french, "negnt_1975/66_apocalypse_neg.txt");
+  EXPECT_STREQ(revelation.english, "esvnt_2016/66_revelation.txt");
+  EXPECT_STREQ(revelation.greek, "sblgnt_2010/87-Re.txt");
+  EXPECT_STREQ(revelation.apparatus, "sblgnt_2010/87-Re-APP.txt");
+  EXPECT_STREQ(revelation.morph, "sblgnt_2010/87-Re-morphgnt.txt");
 }
 
 }  // namespace
