@@ -20,12 +20,6 @@ namespace {
 
 using platform::TMemo;
 
-reader::TForm1& StartWithMatthew() {
-  reader::TForm1& f = StartReader();
-  Click(f.MenuItem12);
-  return f;
-}
-
 // The first widget of `type` under `widget`, outside the buttons.
 GtkWidget* FindChild(GtkWidget* widget, GType type) {
   if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
@@ -61,14 +55,6 @@ void PressKey(GtkWidget* window, guint keyval) {
     gtk_main_do_event(ev);
     gdk_event_free(ev);
   }
-}
-
-// What the window manager sends for the title bar's close button.
-void SendDelete(GtkWidget* window) {
-  GdkEvent* ev = gdk_event_new(GDK_DELETE);
-  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-  gtk_main_do_event(ev);
-  gdk_event_free(ev);
 }
 
 // Edit > Find with `text` typed over the default and OK pressed.

@@ -15,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/menu.h"
+#include "platform/text.h"
 #include "reader/startup.h"
 
 namespace quadrivo_test {
@@ -110,6 +111,14 @@ reader::TForm1& StartReader() {
   return *reader::Form1;
 }
 
+void OpenMatthew(reader::TForm1& f) { Click(f.MenuItem12); }
+
+reader::TForm1& StartWithMatthew() {
+  reader::TForm1& f = StartReader();
+  OpenMatthew(f);
+  return f;
+}
+
 GtkWidget* OpenDialog() {
   GtkWidget* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
@@ -197,6 +206,30 @@ void DoubleClickAt(GtkWidget* text_view, int char_offset) {
   PutButtonEvent(GDK_2BUTTON_PRESS, window, x, y, t + 20);
   PutButtonEvent(GDK_BUTTON_RELEASE, window, x, y, t + 30);
   Drain();  // the events, then the idle that hands the double-click on
+}
+
+int OffsetOf(const platform::TMemo& pane, const std::string& text, int occurrence) {
+  const std::string all = pane.Text();
+  int p = 0;
+  for (int i = 0; i < occurrence; ++i) {
+    p = platform::UTF8Pos(text, all, p + 1);
+    if (p == 0) {
+      ADD_FAILURE() << text << " #" << occurrence << " is not in the pane";
+      return 0;
+    }
+  }
+  return p - 1;
+}
+
+void DoubleClickWord(reader::TForm1& f, const std::string& word, int occurrence) {
+  DoubleClickAt(f.Memo3.View(), OffsetOf(f.Memo3, word, occurrence) + 1);
+}
+
+void SendDelete(GtkWidget* window) {
+  GdkEvent* ev = gdk_event_new(GDK_DELETE);
+  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
 }
 
 std::array<platform::TMemo*, 4> Panes(reader::TForm1& f) { return {&f.Memo1, &f.Memo2, &f.Memo3, &f.Memo4}; }

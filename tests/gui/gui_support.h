@@ -60,6 +60,10 @@ class StdoutCapture {
 // activated. Call once per test (each test runs in its own process).
 reader::TForm1& StartReader();
 
+// Files > Open > Matthew, and the two steps together.
+void OpenMatthew(reader::TForm1& f);
+reader::TForm1& StartWithMatthew();
+
 // The one modal dialog now open, or nullptr.
 GtkWidget* OpenDialog();
 
@@ -74,6 +78,17 @@ std::string DialogText(GtkWidget* dialog);
 // A real double-click (two presses and releases) on the view at the
 // character offset's place.
 void DoubleClickAt(GtkWidget* text_view, int char_offset);
+
+// Code-point offset of the n-th occurrence (from 1) of `text` in the pane;
+// a failure when there is none.
+int OffsetOf(const platform::TMemo& pane, const std::string& text, int occurrence = 1);
+
+// A real double-click on the second letter of the n-th `word` of the Greek
+// pane; the handler has run when it returns.
+void DoubleClickWord(reader::TForm1& f, const std::string& word, int occurrence = 1);
+
+// What the window manager sends for the title bar's close button.
+void SendDelete(GtkWidget* window);
 
 // Activates a menu item as a click does (the item's own signal and thunk).
 void Click(platform::TMenuItem& item);

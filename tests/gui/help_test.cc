@@ -23,13 +23,6 @@ struct Box {
   bool ok_is_default = false;
 };
 
-void SendDelete(GtkWidget* window) {
-  GdkEvent* ev = gdk_event_new(GDK_DELETE);
-  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-  gtk_main_do_event(ev);
-  gdk_event_free(ev);
-}
-
 enum class End { kOkButton, kCloseBox, kDestroyed };
 
 // Chooses `item`, records the box it shows, and ends that box as `end` says.

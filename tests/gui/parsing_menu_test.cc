@@ -22,17 +22,9 @@ constexpr char kMorph[] = "sblgnt_2010/61-Mt-morphgnt.txt";
 constexpr char kApparatus[] = "sblgnt_2010/61-Mt-APP.txt";
 constexpr char kCodes[] = "sblgnt_2010/morphology.txt";
 
-// Double-clicks the second letter of the first `word` in the Greek pane and
-// lets the handler run.
-void DoubleClickWord(reader::TForm1& f, const std::string& word) {
-  const int p = platform::UTF8Pos(word, f.Memo3.Text(), 1);
-  ASSERT_GT(p, 0) << word << " is not in the Greek pane";
-  DoubleClickAt(f.Memo3.View(), p);
-}
-
 // Files > Open > Matthew and the glossary, then the parsing of `word`.
 void OpenMatthewAndParse(reader::TForm1& f, const std::string& word) {
-  Click(f.MenuItem12);
+  OpenMatthew(f);
   reader::LoadGlossary();
   DoubleClickWord(f, word);
   ASSERT_TRUE(f.MenuItem11.Visible());

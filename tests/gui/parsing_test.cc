@@ -21,27 +21,6 @@ namespace {
 constexpr char kGreek[] = "sblgnt_2010/61-Mt.txt";
 constexpr char kMorph[] = "sblgnt_2010/61-Mt-morphgnt.txt";
 
-// Code-point offset of the n-th occurrence (from 1) of `word` in the pane.
-int OffsetOf(const platform::TMemo& pane, const std::string& word, int occurrence = 1) {
-  const std::string text = pane.Text();
-  int p = 0;
-  for (int i = 0; i < occurrence; ++i) {
-    p = platform::UTF8Pos(word, text, p + 1);
-    if (p == 0) {
-      ADD_FAILURE() << word << " #" << occurrence << " is not in the Greek pane";
-      return 0;
-    }
-  }
-  return p - 1;
-}
-
-// Double-clicks the word's second letter and lets the handler run.
-void DoubleClickWord(reader::TForm1& f, const std::string& word, int occurrence = 1) {
-  DoubleClickAt(f.Memo3.View(), OffsetOf(f.Memo3, word, occurrence) + 1);
-}
-
-void OpenMatthew(reader::TForm1& f) { Click(f.MenuItem12); }
-
 std::string MenuLabel(const platform::TMenuItem& item) {
   return gtk_label_get_label(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item.Widget()))));
 }
