@@ -16,8 +16,4 @@ void TClipboard::SetAsText(const std::string& text) {
                          static_cast<gint>(clean.size()));
 }
 
-std::string TClipboard::AsText() {
-  return TakeString(gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)));
-}
-
 }  // namespace platform

@@ -9,7 +9,6 @@ class TClipboard {
  public:
   // Replaces the whole clipboard content by `text`, as plain text.
   void SetAsText(const std::string& text);
-  std::string AsText();
 };
 
 TClipboard& Clipboard();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
@@ -29,13 +30,12 @@ class TMenuItem {
 
   std::function<void()> OnClick;
 
-  GtkWidget* Widget() const { return item_; }
+  GtkWidget* Widget() const;
 
  private:
-  GtkWidget* item_;
-  GtkWidget* submenu_ = nullptr;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
   std::string caption_;
-  unsigned long activate_id_ = 0;
 };
 
 class TMainMenu {
@@ -46,10 +46,11 @@ class TMainMenu {
   TMainMenu& operator=(const TMainMenu&) = delete;
 
   void Add(TMenuItem& item);
-  GtkWidget* Widget() const { return bar_; }
+  GtkWidget* Widget() const;
 
  private:
-  GtkWidget* bar_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // GTK's mnemonic form of a caption: "&" before the access key becomes "_",
