@@ -12,44 +12,89 @@
 
 namespace platform {
 
+// The view and its buffer. Lines appended by one handler are held apart and
+// go into the buffer in one insertion, before anything reads or changes it.
 struct TMemo::Impl {
+ public:
   WidgetRef frame{gtk_scrolled_window_new(nullptr, nullptr)};
   GtkWidget* view = gtk_text_view_new();
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   guint dblclick_idle = 0;
-  std::string pending;
-  guint flush_idle = 0;
   SignalSet signals;
-  void Flush() {
-    Drop(false);
-    if (pending.empty()) return;
-    // One insertion for every line appended since the last flush; the caret
-    // and the selection keep their places, as they do line by line.
-    GtkTextIter insert, bound, end;
-    gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
-    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
-    const gint insert_at = gtk_text_iter_get_offset(&insert), bound_at = gtk_text_iter_get_offset(&bound);
-    gtk_text_buffer_get_end_iter(buffer, &end);
-    gtk_text_buffer_insert(buffer, &end, pending.data(), static_cast<gint>(pending.size()));
-    pending.clear();
-    gtk_text_buffer_get_iter_at_offset(buffer, &insert, insert_at);
-    gtk_text_buffer_get_iter_at_offset(buffer, &bound, bound_at);
-    gtk_text_buffer_select_range(buffer, &insert, &bound);
+
+  ~Impl() { DiscardPending(); }
+
+  // The buffer with every appended line in it: the only way to reach it.
+  GtkTextBuffer* Buffer() {
+    Flush();
+    return buffer_;
   }
-  // Cancels the pending flush; the lines themselves go too unless kept.
-  void Drop(bool lines = true) {
-    if (flush_idle) {
-      g_source_remove(flush_idle);
-      flush_idle = 0;
+
+  // Lines appended and not yet in the buffer are given up.
+  void DiscardPending() {
+    CancelFlush();
+    pending_.clear();
+  }
+
+  // Replaces the whole text; lines still waiting go with the old text.
+  void Replace(std::string_view valid_utf8) {
+    DiscardPending();
+    gtk_text_buffer_set_text(buffer_, valid_utf8.data(), static_cast<gint>(valid_utf8.size()));
+  }
+
+  void Append(std::string_view valid_utf8_line) {
+    bool newline;
+    if (!pending_.empty()) {
+      newline = pending_.back() != '\n';
+    } else {
+      GtkTextIter end;
+      gtk_text_buffer_get_end_iter(buffer_, &end);
+      newline = false;
+      if (gtk_text_iter_get_offset(&end) > 0) {
+        GtkTextIter last = end;
+        gtk_text_iter_backward_char(&last);
+        newline = gtk_text_iter_get_char(&last) != '\n';
+      }
     }
-    if (lines) pending.clear();
+    if (newline) pending_ += '\n';
+    pending_.append(valid_utf8_line);
+    // Before the loop handles anything else.
+    if (!flush_idle_) flush_idle_ = g_idle_add_full(G_PRIORITY_HIGH, FlushIdle, this, nullptr);
   }
+
+ private:
+  void Flush() {
+    CancelFlush();
+    if (pending_.empty()) return;
+    // The caret and the selection keep their places, as they do line by line.
+    GtkTextIter insert, bound, end;
+    gtk_text_buffer_get_iter_at_mark(buffer_, &insert, gtk_text_buffer_get_insert(buffer_));
+    gtk_text_buffer_get_iter_at_mark(buffer_, &bound, gtk_text_buffer_get_selection_bound(buffer_));
+    const gint insert_at = gtk_text_iter_get_offset(&insert), bound_at = gtk_text_iter_get_offset(&bound);
+    gtk_text_buffer_get_end_iter(buffer_, &end);
+    gtk_text_buffer_insert(buffer_, &end, pending_.data(), static_cast<gint>(pending_.size()));
+    pending_.clear();
+    gtk_text_buffer_get_iter_at_offset(buffer_, &insert, insert_at);
+    gtk_text_buffer_get_iter_at_offset(buffer_, &bound, bound_at);
+    gtk_text_buffer_select_range(buffer_, &insert, &bound);
+  }
+
+  void CancelFlush() {
+    if (flush_idle_) {
+      g_source_remove(flush_idle_);
+      flush_idle_ = 0;
+    }
+  }
+
   static gboolean FlushIdle(gpointer self) noexcept {
     auto* impl = static_cast<Impl*>(self);
-    impl->flush_idle = 0;
+    impl->flush_idle_ = 0;
     impl->Flush();
     return FALSE;
   }
+
+  GtkTextBuffer* buffer_ = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  std::string pending_;
+  guint flush_idle_ = 0;
 };
 
 namespace {
@@ -86,13 +131,13 @@ struct MemoThunks {
   static void Realize(GtkWidget* view, gpointer self) noexcept {
     // Each pane keeps its own selection while another pane takes PRIMARY.
     auto* memo = static_cast<TMemo*>(self);
-    gtk_text_buffer_remove_selection_clipboard(memo->impl_->buffer,
+    gtk_text_buffer_remove_selection_clipboard(memo->impl_->Buffer(),
                                                gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
   }
   static void Unrealize(GtkWidget* view, gpointer self) noexcept {
     // The view removes the buffer from PRIMARY itself when it unrealizes.
     auto* memo = static_cast<TMemo*>(self);
-    gtk_text_buffer_add_selection_clipboard(memo->impl_->buffer,
+    gtk_text_buffer_add_selection_clipboard(memo->impl_->Buffer(),
                                             gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
   }
 };
@@ -114,12 +159,12 @@ TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
 
 TMemo::~TMemo() {
   if (impl_->dblclick_idle) g_source_remove(impl_->dblclick_idle);
-  impl_->Drop();
+  impl_->DiscardPending();
   if (gtk_widget_get_realized(impl_->view)) MemoThunks::Unrealize(impl_->view, this);
 }
 
 GtkWidget* TMemo::View() const {
-  impl_->Flush();  // whoever works on the view sees every appended line
+  impl_->Buffer();  // whoever works on the view sees every appended line
   return impl_->view;
 }
 GtkWidget* TMemo::Frame() const { return impl_->frame.get(); }
@@ -215,91 +260,65 @@ void TMemo::ApplyFont() {
 void TMemo::LoadFromFile(const std::string& path) {
   // The decoded text is already valid UTF-8 without NUL; SetText would copy
   // and check a whole book's text a second time.
-  const std::string text = LoadPaneFile(path);
-  impl_->Drop();
-  gtk_text_buffer_set_text(impl_->buffer, text.data(), static_cast<gint>(text.size()));
+  impl_->Replace(LoadPaneFile(path));
   SetSelStart(0);
 }
 
 std::string TMemo::Text() const {
-  impl_->Flush();
+  GtkTextBuffer* buffer = impl_->Buffer();
   GtkTextIter start, end;
-  gtk_text_buffer_get_bounds(impl_->buffer, &start, &end);
-  return TakeString(gtk_text_buffer_get_text(impl_->buffer, &start, &end, TRUE));
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  return TakeString(gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
 }
 
 void TMemo::SetText(const std::string& text) {
-  impl_->Drop();
-  std::string clean = SanitizeUTF8(text);
-  gtk_text_buffer_set_text(impl_->buffer, clean.data(), static_cast<gint>(clean.size()));
+  impl_->Replace(SanitizeUTF8(text));
   SetSelStart(0);
 }
 
-void TMemo::Append(const std::string& line) {
-  bool newline;
-  if (!impl_->pending.empty()) {
-    newline = impl_->pending.back() != '\n';
-  } else {
-    GtkTextIter end;
-    gtk_text_buffer_get_end_iter(impl_->buffer, &end);
-    newline = false;
-    if (gtk_text_iter_get_offset(&end) > 0) {
-      GtkTextIter last = end;
-      gtk_text_iter_backward_char(&last);
-      newline = gtk_text_iter_get_char(&last) != '\n';
-    }
-  }
-  if (newline) impl_->pending += '\n';
-  impl_->pending += SanitizeUTF8(line);
-  // The lines go into the buffer in one step before the loop handles
-  // anything else; every reader of the pane flushes them first.
-  if (!impl_->flush_idle)
-    impl_->flush_idle = g_idle_add_full(G_PRIORITY_HIGH, Impl::FlushIdle, impl_.get(), nullptr);
-}
+void TMemo::Append(const std::string& line) { impl_->Append(SanitizeUTF8(line)); }
 
 int TMemo::SelStart() const {
-  impl_->Flush();
   GtkTextIter start, end;
-  gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
+  gtk_text_buffer_get_selection_bounds(impl_->Buffer(), &start, &end);
   return gtk_text_iter_get_offset(&start);
 }
 
 int TMemo::SelLength() const {
-  impl_->Flush();
   GtkTextIter start, end;
-  gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
+  gtk_text_buffer_get_selection_bounds(impl_->Buffer(), &start, &end);
   return gtk_text_iter_get_offset(&end) - gtk_text_iter_get_offset(&start);
 }
 
 void TMemo::SetSelStart(int pos) {
-  impl_->Flush();
-  GtkTextIter it = IterAt(impl_->buffer, pos);
-  gtk_text_buffer_place_cursor(impl_->buffer, &it);
+  GtkTextBuffer* buffer = impl_->Buffer();
+  GtkTextIter it = IterAt(buffer, pos);
+  gtk_text_buffer_place_cursor(buffer, &it);
   // The view scrolls once the text is laid out, to a copy of the mark it is
   // given. The insert mark's copy would drift to the end as lines are
   // appended at the caret; a left-gravity mark stays on the caret's place.
   constexpr char kScrollMark[] = "quadrivo-caret-scroll";
-  GtkTextMark* mark = gtk_text_buffer_get_mark(impl_->buffer, kScrollMark);
+  GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, kScrollMark);
   if (mark)
-    gtk_text_buffer_move_mark(impl_->buffer, mark, &it);
+    gtk_text_buffer_move_mark(buffer, mark, &it);
   else
-    mark = gtk_text_buffer_create_mark(impl_->buffer, kScrollMark, &it, TRUE);
+    mark = gtk_text_buffer_create_mark(buffer, kScrollMark, &it, TRUE);
   gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(View()), mark, 0.0, TRUE, 0.0, 1.0);
 }
 
 void TMemo::SetSelLength(int len) {
-  impl_->Flush();
+  GtkTextBuffer* buffer = impl_->Buffer();
   int start = SelStart();
-  GtkTextIter from = IterAt(impl_->buffer, start);
-  GtkTextIter to = IterAt(impl_->buffer, start + std::max(0, len));
-  gtk_text_buffer_select_range(impl_->buffer, &from, &to);
+  GtkTextIter from = IterAt(buffer, start);
+  GtkTextIter to = IterAt(buffer, start + std::max(0, len));
+  gtk_text_buffer_select_range(buffer, &from, &to);
 }
 
 std::string TMemo::SelText() const {
-  impl_->Flush();
+  GtkTextBuffer* buffer = impl_->Buffer();
   GtkTextIter start, end;
-  gtk_text_buffer_get_selection_bounds(impl_->buffer, &start, &end);
-  return TakeString(gtk_text_buffer_get_text(impl_->buffer, &start, &end, TRUE));
+  gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
+  return TakeString(gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
 }
 
 void TMemo::SetFocus() { gtk_widget_grab_focus(View()); }
