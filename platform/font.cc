@@ -1,27 +1,22 @@
 #include "platform/font.h"
 
-#include <cmath>
-
 #include "platform/application.h"
+#include "platform/font_size.h"
 
 namespace platform {
-
-namespace {
-int MulDiv(int a, int b, int c) {
-  return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
-}
-}  // namespace
 
 int ScreenPixelsPerInch() { return Application().PixelsPerInch(); }
 
 void TFont::SetSize(int points) {
-  size_ = points;
-  height_ = -MulDiv(points, ScreenPixelsPerInch(), 72);
+  const FontSize s = FontSizeFromPoints(points, ScreenPixelsPerInch());
+  size_ = s.points;
+  height_ = s.height;
 }
 
 void TFont::SetHeight(int pixels) {
-  height_ = pixels;
-  size_ = MulDiv(pixels < 0 ? -pixels : pixels, 72, ScreenPixelsPerInch());
+  const FontSize s = FontSizeFromHeight(pixels, ScreenPixelsPerInch());
+  size_ = s.points;
+  height_ = s.height;
 }
 
 bool TFont::IsEqual(const TFont& o) const {

@@ -28,7 +28,8 @@ class TFont {
   void SetName(const std::string& n) { name_ = n; }
 
   // Size in points and Height in pixels (negative: the characters' height)
-  // describe one value; setting either sets the other at the screen's resolution.
+  // describe one value; setting either sets the other at the screen's
+  // resolution. Both are held within what the panes can draw (font_size.h).
   int Size() const { return size_; }
   void SetSize(int points);
   int Height() const { return height_; }

@@ -94,16 +94,18 @@ void TForm::SetTop(int v) {
 }
 
 void TForm::SetWidth(int v) {
-  client_width_ += v - width_;
-  width_ = v;
+  const int width = std::clamp(v, 0, gdk_screen_get_width(gtk_window_get_screen(GTK_WINDOW(Window()))));
+  client_width_ += width - width_;
+  width_ = width;
   gtk_window_set_default_size(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   gtk_window_resize(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   CheckResize();
 }
 
 void TForm::SetHeight(int v) {
-  client_height_ += v - height_;
-  height_ = v;
+  const int height = std::clamp(v, 0, gdk_screen_get_height(gtk_window_get_screen(GTK_WINDOW(Window()))));
+  client_height_ += height - height_;
+  height_ = height;
   gtk_window_set_default_size(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   gtk_window_resize(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   CheckResize();

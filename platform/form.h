@@ -28,6 +28,8 @@ class TForm {
   int ClientHeight() const { return client_height_; }
   void SetLeft(int v);
   void SetTop(int v);
+  // A size is held between 0 and the screen's, as window managers keep a
+  // window within the screen: the X server cannot back a window much larger.
   void SetWidth(int v);
   void SetHeight(int v);
   // Design values, set while the form is built.
