@@ -14,7 +14,8 @@ inline constexpr std::size_t kTextReaderBufferBytes = 64 * 1024;
 // Reads a text file line by line through a buffer. A line ends at LF, CR LF or
 // a lone CR; the line end is not part of the line. A read at the end of the
 // file gives an empty line. An empty name fails like a missing file (it never
-// means standard input); so does a directory.
+// means standard input); so does anything but a regular file (a directory, a
+// FIFO, a socket, a device), at once and without reading.
 class TextReader {
  public:
   explicit TextReader(const std::string& path);
@@ -53,7 +54,8 @@ class TextWriter {
 // True for an existing file that is not a directory; links count by target.
 bool FileExists(const std::string& path);
 
-// The whole file's bytes. Raises EInOutError when it cannot be opened or read.
+// The whole file's bytes. Raises EInOutError when it cannot be opened or read;
+// it opens what TextReader opens.
 std::string ReadWholeFile(const std::string& path);
 
 // Replaces `path` by a file holding exactly `content`: written to a new file in
