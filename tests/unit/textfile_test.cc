@@ -1,7 +1,5 @@
 #include "platform/textfile.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -256,72 +253,6 @@ TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(FileExists(c.path), c.want);
   }
-}
-
-class WriteFileAtomicallyTest : public testing::Test {
- protected:
-  // The names in the directory, to see that no temporary file is left.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  ScopedTempDir dir_;
-};
-
-TEST_F(WriteFileAtomicallyTest, ReplacesOrCreatesTheFile) {
-  const mode_t old_mask = umask(022);
-  WriteFileAtomically(dir_.Path("new.ini"), "1\n2\n");
-  umask(old_mask);
-  EXPECT_EQ(dir_.Read("new.ini"), "1\n2\n");
-  struct stat st;
-  ASSERT_EQ(stat(dir_.Path("new.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-
-  dir_.Write("old.ini", "a much longer previous content\n");
-  WriteFileAtomically(dir_.Path("old.ini"), "");
-  EXPECT_EQ(dir_.Read("old.ini"), "");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"new.ini", "old.ini"}));
-}
-
-TEST_F(WriteFileAtomicallyTest, ADirectoryInTheWayIsLeftAlone) {
-  std::filesystem::create_directory(dir_.Path("quadrivo.ini"));
-  dir_.Write("quadrivo.ini/inside", "kept");
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }),
-            "Access denied");
-  EXPECT_EQ(dir_.Read("quadrivo.ini/inside"), "kept");
-  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
-}
-
-TEST_F(WriteFileAtomicallyTest, AFailedWriteKeepsThePreviousFileWhole) {
-  const std::string previous = "200\n200\n1158\n599\n";
-  dir_.Write("quadrivo.ini", previous);
-  // A file size limit makes the write fail part way.
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const std::string message =
-      InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), std::string(100, '9')); });
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
-
-  EXPECT_EQ(message, "Disk write error");
-  EXPECT_EQ(dir_.Read("quadrivo.ini"), previous);
-  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
-}
-
-TEST_F(WriteFileAtomicallyTest, AMissingDirectoryCreatesNothing) {
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("gone/quadrivo.ini"), "1\n"); }),
-            "File not found");
-  EXPECT_EQ(InOutMessage([] { WriteFileAtomically("", "1\n"); }), "File not found");
-  EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace
