@@ -4,61 +4,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/file_io.h"
 
 namespace platform {
 
+using namespace file_io;
+
 namespace {
 
-[[noreturn]] void Fail(const char* message) { throw EInOutError(message); }
-
-const char* OpenErrorMessage(int err) {
-  switch (err) {
-    case ENOENT:
-      return "File not found";
-    case ENOTDIR:
-    case ELOOP:
-      return "Path not found";
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return "Access denied";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case ENAMETOOLONG:
-      return "Invalid file name";
-    default:
-      return "File access denied";
-  }
-}
-
-int OpenOrFail(const std::string& path, int flags, mode_t mode = 0) {
-  // An empty name is a missing file here, never standard input.
-  if (path.empty()) Fail("File not found");
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(OpenErrorMessage(errno));
-  return fd;
-}
-
-// A directory opens for reading on POSIX, but is not a file to read.
+// Only a regular file is a file to read: a FIFO would hold the open until a
+// writer comes, and a device (/dev/zero) may never end. O_NONBLOCK lets the
+// open of a FIFO return at once; a socket fails it with ENXIO.
 int OpenForReading(const std::string& path) {
-  const int fd = OpenOrFail(path, O_RDONLY);
+  if (path.empty()) Fail("File not found");
+  int opened;
+  do {
+    opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) Fail(errno == ENXIO ? "File not found" : OpenErrorMessage(errno));
+  UniqueFd fd(opened);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    Fail("File not found");
-  }
-  return fd;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail("File not found");
+  MakeBlocking(fd.get(), "Disk read error");
+  return fd.Release();
 }
 
 std::size_t ReadSome(int fd, char* data, std::size_t size) {
@@ -68,28 +40,6 @@ std::size_t ReadSome(int fd, char* data, std::size_t size) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) Fail("Disk read error");
   return static_cast<std::size_t>(n);
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("Disk write error");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// Linux releases the descriptor even when close reports EINTR, so that is no
-// failure; anything else may mean lost data.
-void CloseOrFail(int fd) {
-  if (::close(fd) != 0 && errno != EINTR) Fail("Disk write error");
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -192,11 +142,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  const int fd = OpenForReading(path);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }  // read-only: nothing can be lost
-  } closer{fd};
+  const UniqueFd file(OpenForReading(path));  // read-only: no close error loses data
+  const int fd = file.get();
   std::string bytes;
   struct stat st;
   // Room for the whole file and the read that finds its end: one allocation.
@@ -212,71 +159,6 @@ std::string ReadWholeFile(const std::string& path) {
   }
   bytes.resize(used);
   return bytes;
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view content) {
-  if (path.empty()) Fail("File not found");
-  static std::atomic<unsigned long> counter{0};
-
-  // Removes the new file unless it has been renamed into place.
-  struct TempFile {
-    std::string name;
-    int fd = -1;
-    bool placed = false;
-    ~TempFile() {
-      if (fd >= 0) ::close(fd);
-      if (!placed && !name.empty()) ::unlink(name.c_str());
-    }
-  } temp;
-
-  const std::string prefix = path + ".tmp-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0;; ++attempt) {
-    const std::string name = prefix + std::to_string(counter++);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temp.name = name;
-      temp.fd = fd;
-      break;
-    }
-    // A leftover of an earlier process with our pid: take the next name.
-    if ((errno != EEXIST && errno != EINTR) || attempt == 100) Fail(OpenErrorMessage(errno));
-  }
-
-  WriteAll(temp.fd, content);
-  int r;
-  do {
-    r = ::fsync(temp.fd);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) Fail("Disk write error");
-  const int fd = temp.fd;
-  temp.fd = -1;
-  CloseOrFail(fd);
-
-  if (::rename(temp.name.c_str(), path.c_str()) != 0) {
-    switch (errno) {
-      case EISDIR:
-      case EACCES:
-      case EPERM:
-      case EBUSY:
-      case EROFS:
-        Fail("Access denied");
-      case ENOENT:
-        Fail("File not found");
-      case ENOTDIR:
-        Fail("Path not found");
-      default:
-        Fail("Disk write error");
-    }
-  }
-  temp.placed = true;
-
-  // Makes the rename itself durable. The new content is already in place, so
-  // a failure here changes nothing the caller could act on.
-  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
 }
 
 }  // namespace platform

@@ -14,7 +14,8 @@ inline constexpr std::size_t kTextReaderBufferBytes = 64 * 1024;
 // Reads a text file line by line through a buffer. A line ends at LF, CR LF or
 // a lone CR; the line end is not part of the line. A read at the end of the
 // file gives an empty line. An empty name fails like a missing file (it never
-// means standard input); so does a directory.
+// means standard input); so does anything but a regular file (a directory, a
+// FIFO, a socket, a device), at once and without reading.
 class TextReader {
  public:
   explicit TextReader(const std::string& path);
@@ -53,12 +54,25 @@ class TextWriter {
 // True for an existing file that is not a directory; links count by target.
 bool FileExists(const std::string& path);
 
-// The whole file's bytes. Raises EInOutError when it cannot be opened or read.
+// The whole file's bytes. Raises EInOutError when it cannot be opened or read;
+// it opens what TextReader opens.
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces `path` by a file holding exactly `content`: written to a new file in
-// the same directory, flushed to disk and renamed over `path`. On any failure
-// the new file is removed, `path` is left as it was, and EInOutError is raised.
+// Makes the file that `path` names hold exactly `content`. Symbolic links are
+// followed, and the file at their end is replaced: written to a new file in its
+// directory with its owner, group and permission bits, flushed to disk and
+// renamed over it, so that a write cut short leaves the old file whole. On any
+// failure there the new file is removed, the old one is left as it was, and
+// EInOutError is raised. An existing file that the process may not open for
+// writing is refused ("Access denied").
+//
+// The file is written in place instead (emptied, written, flushed) when
+// replacing it would lose what it is: when it has other hard links, when it is
+// no regular file (a FIFO, a device), or when no new file can be made beside
+// it. Such a write is not atomic.
+//
+// Before writing, the temporary files of earlier writers of the same file that
+// were killed before their rename (their process is gone) are removed.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace platform

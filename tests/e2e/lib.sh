@@ -194,3 +194,54 @@ expect_file() {
     fail "$1 differs"
   fi
 }
+
+# Makes start_reader run the reader as the user nobody when root runs the
+# tests, so that file permissions count as they do for any user; ROOT opens
+# to nobody. Another user runs the reader as themselves.
+as_not_root() {
+  [ "$(id -u)" = 0 ] || return 0
+  command -v setpriv >/dev/null || fail "setpriv is missing (util-linux)"
+  local as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_nobody[@]}" test -x "$BINARY" || fail "nobody cannot run $BINARY: its directories must be open to all"
+  chmod 755 "$ROOT"
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${as_nobody[*]}" "$BINARY" >"$ROOT/as-nobody"
+  chmod 755 "$ROOT/as-nobody"
+  BINARY=$ROOT/as-nobody
+}
+
+# give_to_not_root FILE...: the files become the user's of as_not_root.
+give_to_not_root() {
+  if [ "$(id -u)" = 0 ]; then chown 65534:65534 "$@"; fi
+}
+
+# The reader's dialog titled "Quadrivo" (the error box), as BOX, once it has
+# the focus.
+find_box() {
+  BOX=$(xdotool search --all --onlyvisible --pid "$READER_PID" --name '^Quadrivo$' 2>/dev/null | grep -vx "$WID" | head -n 1)
+  [ -n "$BOX" ] && is_active "$BOX"
+}
+no_box() { ! xdotool search --all --onlyvisible --pid "$READER_PID" --name '^Quadrivo$' 2>/dev/null | grep -qvx "$WID"; }
+
+primary() { timeout 2 xclip -selection primary -o 2>/dev/null; }
+primary_is_box_text() { primary | grep -qx 'Press Abort to kill the program\.'; }
+
+# expect_error_box MESSAGE: the error box shows MESSAGE, and OK closes it.
+# Its text is read through its label, which Tab reaches with the whole text
+# selected: the selection is then the PRIMARY one.
+expect_error_box() {
+  local want got i
+  poll 5 find_box || fail "no error box came for '$1'"
+  want=$(printf '%s.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.' "$1")
+  for ((i = 0; i < 4; i++)); do
+    keys Tab
+    poll 1 primary_is_box_text && break
+  done
+  got=$(primary)
+  [ "$got" = "$want" ] || fail "error box: want '$want', got '$got'"
+  keys Return
+  poll 5 no_box || fail "the error box stayed open"
+  poll 5 is_active "$WID" || fail "the main window did not get the focus back"
+}
+
+# The most memory the reader has held, in kB.
+peak_memory_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$READER_PID/status"; }

@@ -20,8 +20,18 @@ class ScopedTempDir {
     path_ = name;
   }
   ~ScopedTempDir() {
+    namespace fs = std::filesystem;
     std::error_code ignored;  // a leftover in $TMPDIR must not fail a test
-    std::filesystem::remove_all(path_, ignored);
+    // A test may leave a directory that may not be read or written; its
+    // owner may still give that back, and removal needs it.
+    const auto open_up = [&](const fs::path& dir) {
+      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    };
+    open_up(path_);
+    for (fs::recursive_directory_iterator it(path_, ignored), end; it != end; it.increment(ignored)) {
+      if (it->symlink_status(ignored).type() == fs::file_type::directory) open_up(it->path());
+    }
+    fs::remove_all(path_, ignored);
   }
   ScopedTempDir(const ScopedTempDir&) = delete;
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;

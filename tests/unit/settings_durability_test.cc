@@ -1,7 +1,7 @@
 // Files > Quit may be cut short at any moment (a kill, a power cut). The
 // settings file must then still be one whole file, the previous one or the
-// new one, and whatever the cut writer left behind must not stop the next
-// Quit from writing.
+// new one, and whatever the cut writer left behind must neither stop the next
+// Quit from writing nor stay there after it.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,11 +46,14 @@ Settings LongPaths() {
           .carets = {1, 22, 333, 4444}};
 }
 
-// Files in the directory other than the settings file: what killed writers left.
-int Leftovers(const std::string& dir) {
+// Files in the directory other than the settings file: what killed writers
+// left, only those of `writer` when it is given.
+int Leftovers(const std::string& dir, pid_t writer = 0) {
+  const std::string own = std::string(kSettingsFileName) + ".tmp-" + std::to_string(writer) + "-";
   int n = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    n += entry.path().filename() != kSettingsFileName;
+    const std::string name = entry.path().filename().string();
+    n += name != kSettingsFileName && (writer == 0 || name.starts_with(own));
   }
   return n;
 }
@@ -67,9 +70,8 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay_us(0, 2000);
 
-  int cut_mid_write = 0;  // rounds whose kill left a new temporary file behind
+  int cut_mid_write = 0;  // rounds whose kill left the writer's temporary file behind
   for (int round = 0; round < 200; ++round) {
-    const int leftovers_before = Leftovers(dir.path());
     const pid_t child = fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
@@ -98,17 +100,17 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
     ASSERT_TRUE(now == contents[0] || now == contents[1])
         << "round " << round << ": a file of " << now.size() << " bytes, neither the "
         << contents[0].size() << "-byte nor the " << contents[1].size() << "-byte one";
-    cut_mid_write += Leftovers(dir.path()) > leftovers_before;
+    cut_mid_write += Leftovers(dir.path(), child) > 0;
   }
   // Without kills inside a write the rounds above would prove nothing.
   EXPECT_GT(cut_mid_write, 0);
 
-  // The next Quit writes through all the leftovers and adds none of its own.
-  const int leftovers = Leftovers(dir.path());
+  // The next Quit writes through whatever the killed writers left and clears
+  // it away, adding nothing of its own.
   for (const std::string& content : contents) {
     platform::WriteFileAtomically(path, content);
     EXPECT_EQ(dir.Read(kSettingsFileName), content);
-    EXPECT_EQ(Leftovers(dir.path()), leftovers);
+    EXPECT_EQ(Leftovers(dir.path()), 0);
   }
 }
 

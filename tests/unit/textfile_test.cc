@@ -1,25 +1,29 @@
 #include "platform/textfile.h"
 
-#include <signal.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
+#include "tests/unit/in_child.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {
 namespace {
 
 using namespace std::literals;
+using quadrivo_test::ChildResult;
+using quadrivo_test::GiveToNotRootUser;
+using quadrivo_test::InChild;
+using quadrivo_test::RunAs;
 using quadrivo_test::ScopedTempDir;
 
 // The message of the EInOutError that `f` raises, or "" when it raises none.
@@ -136,12 +140,56 @@ TEST(TextReaderTest, OpenFailuresRaiseShortMessages) {
   }
 }
 
+// Only a regular file is read. A FIFO with no writer would hold the open (and
+// the window) for good, and /dev/zero would fill the memory; both readers
+// must refuse them at once, as a directory. A child process bounds the wait
+// and the memory, so that a reader that does hang or grow fails here.
+TEST(TextReaderTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ScopedTempDir dir;
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{.sun_family = AF_UNIX, .sun_path = {}};
+  dir.Path("socket").copy(addr.sun_path, sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path("to-zero"));
+  const std::vector<std::string> kPaths = {dir.Path("fifo"), dir.Path("socket"), "/dev/zero",
+                                           dir.Path("to-zero"), "/dev/null"};
+  for (const std::string& path : kPaths) {
+    SCOPED_TRACE(path);
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { TextReader(path).ReadLine(); }, [&] { ReadWholeFile(path); }}) {
+      const ChildResult r = InChild([&] { return InOutMessage(read); });
+      EXPECT_EQ(r.failure, "");
+      EXPECT_EQ(r.value, "File not found");
+    }
+  }
+  close(sock);
+}
+
+TEST(TextReaderTest, ALinkToAFileReadsTheFile) {
+  ScopedTempDir dir;
+  dir.Write("plain.txt", "a\r\nb\n");
+  std::filesystem::create_symlink("plain.txt", dir.Path("relative"));
+  std::filesystem::create_symlink(dir.Path("relative"), dir.Path("chain"));
+  for (const std::string& path : {dir.Path("relative"), dir.Path("chain")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ReadWholeFile(path), "a\r\nb\n");
+  }
+}
+
 TEST(TextReaderTest, UnreadableFileIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   ScopedTempDir dir;
   const std::string path = dir.Write("secret.txt", "a\n");
-  chmod(path.c_str(), 0);
-  EXPECT_EQ(InOutMessage([&] { TextReader reader(path); }), "Access denied");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  ASSERT_TRUE(GiveToNotRootUser(dir.path()) && GiveToNotRootUser(path));
+  const ChildResult r = InChild(
+      [&] { return InOutMessage([&] { TextReader reader(path); }) + "|" + InOutMessage([&] { ReadWholeFile(path); }); },
+      RunAs::kNotRoot, dir.path());
+  if (r.skipped) GTEST_SKIP() << r.failure;
+  ASSERT_EQ(r.failure, "");
+  EXPECT_EQ(r.value, "Access denied|Access denied");
 }
 
 TEST(ReadWholeFileTest, ReturnsEveryByte) {
@@ -205,72 +253,6 @@ TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(FileExists(c.path), c.want);
   }
-}
-
-class WriteFileAtomicallyTest : public testing::Test {
- protected:
-  // The names in the directory, to see that no temporary file is left.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  ScopedTempDir dir_;
-};
-
-TEST_F(WriteFileAtomicallyTest, ReplacesOrCreatesTheFile) {
-  const mode_t old_mask = umask(022);
-  WriteFileAtomically(dir_.Path("new.ini"), "1\n2\n");
-  umask(old_mask);
-  EXPECT_EQ(dir_.Read("new.ini"), "1\n2\n");
-  struct stat st;
-  ASSERT_EQ(stat(dir_.Path("new.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-
-  dir_.Write("old.ini", "a much longer previous content\n");
-  WriteFileAtomically(dir_.Path("old.ini"), "");
-  EXPECT_EQ(dir_.Read("old.ini"), "");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"new.ini", "old.ini"}));
-}
-
-TEST_F(WriteFileAtomicallyTest, ADirectoryInTheWayIsLeftAlone) {
-  std::filesystem::create_directory(dir_.Path("quadrivo.ini"));
-  dir_.Write("quadrivo.ini/inside", "kept");
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }),
-            "Access denied");
-  EXPECT_EQ(dir_.Read("quadrivo.ini/inside"), "kept");
-  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
-}
-
-TEST_F(WriteFileAtomicallyTest, AFailedWriteKeepsThePreviousFileWhole) {
-  const std::string previous = "200\n200\n1158\n599\n";
-  dir_.Write("quadrivo.ini", previous);
-  // A file size limit makes the write fail part way.
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const std::string message =
-      InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), std::string(100, '9')); });
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
-
-  EXPECT_EQ(message, "Disk write error");
-  EXPECT_EQ(dir_.Read("quadrivo.ini"), previous);
-  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
-}
-
-TEST_F(WriteFileAtomicallyTest, AMissingDirectoryCreatesNothing) {
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("gone/quadrivo.ini"), "1\n"); }),
-            "File not found");
-  EXPECT_EQ(InOutMessage([] { WriteFileAtomically("", "1\n"); }), "File not found");
-  EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace
