@@ -135,15 +135,6 @@ dialogs() { xdotool search --all --onlyvisible --pid "$READER_PID" 2>/dev/null |
 has_dialog() { [ -n "$(dialogs)" ]; }
 no_dialog() { [ -z "$(dialogs)" ]; }
 
-# The uncaught-error box, captioned with the application's title (which the
-# main window's caption may be too), holding the focus.
-error_box() {
-  local d
-  d=$(xdotool search --all --onlyvisible --pid "$READER_PID" --name '^Quadrivo$' 2>/dev/null |
-    grep -vx "$WID" | head -n 1)
-  [ -n "$d" ] && is_active "$d"
-}
-
 find_dialog() {
   local d
   d=$(xdotool search --all --onlyvisible --pid "$READER_PID" --name '^Find text or reference$' 2>/dev/null | head -n 1)

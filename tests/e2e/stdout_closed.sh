@@ -12,12 +12,9 @@ rm "$WORK/negnt_1975/40_matthieu_neg.txt"
 READER_STDOUT=closed start_reader
 wait_caption "Quadrivo"
 keys alt+f o Return
-poll 5 error_box || fail "no error box after the failed bell"
-keys Return
-poll 5 no_dialog || fail "the error box stayed open"
+expect_error_box "Disk write error"
 # The error left the loading before the caption was set.
 caption_is "Quadrivo" || fail "caption: want 'Quadrivo', got '$(caption)'"
-poll 5 is_active "$WID" || fail "the main window did not get the focus back"
 
 keys alt+h a
 poll 5 has_dialog || fail "Help > About showed no box after the error"

@@ -400,20 +400,60 @@ TEST(SettingsQuit, AFailedWriteKeepsTheWindowAndThePreviousFile) {
   EXPECT_EQ(OpenFilesHere(), 0);
 }
 
-TEST(SettingsQuit, AReadOnlyWorkingDirectoryKeepsThePreviousFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only directory";
+// Runs what follows as nobody when root runs the tests, so that permissions
+// count as they do for any user; the X connection is already open.
+class NotRoot {
+ public:
+  NotRoot() {
+    if (geteuid() != 0) return;
+    dropped_ = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+    if (!dropped_) ADD_FAILURE() << "could not give up root";
+  }
+  ~NotRoot() {
+    if (dropped_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+  }
+  NotRoot(const NotRoot&) = delete;
+  NotRoot& operator=(const NotRoot&) = delete;
+
+  static constexpr uid_t kNobody = 65534;
+
+ private:
+  bool dropped_ = false;
+};
+
+// A working directory that may not be written: a settings file that may is
+// written where it stands, one that may not stays as it was.
+TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
+  Click(f.MenuItem12);
   const std::string previous = Lines(kFull);
   dir.Write("quadrivo.ini", previous);
-  fs::permissions(".", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  EXPECT_EQ(QuitAnsweringTheErrorBox(f), platform::UncaughtErrorText("Access denied"));
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  if (geteuid() == 0) ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
+  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  fs::permissions("quadrivo.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    NotRoot user;
+    EXPECT_EQ(QuitAnsweringTheErrorBox(f), platform::UncaughtErrorText("Access denied"));
+  }
   EXPECT_FALSE(platform::Application().Terminated());
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(dir.Read("quadrivo.ini"), previous);
+
+  fs::permissions("quadrivo.ini", fs::perms::owner_write, fs::perm_options::add);
+  {
+    NotRoot user;
+    Click(f.MenuItem3);
+  }
+  EXPECT_TRUE(platform::Application().Terminated());
+  EXPECT_EQ(dir.Read("quadrivo.ini"),
+            "200\n200\n1158\n599\nNoto Sans Light\n12\nMat\nnegnt_1975/40_matthieu_neg.txt\n"
+            "esvnt_2016/40_matthew.txt\nsblgnt_2010/61-Mt.txt\nsblgnt_2010/61-Mt-APP.txt\n"
+            "sblgnt_2010/61-Mt-morphgnt.txt\n0\n0\n0\n0\n");
   EXPECT_TRUE(Leftovers().empty());
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace
