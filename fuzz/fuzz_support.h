@@ -1,16 +1,12 @@
-// Helpers shared by the fuzz targets: a scratch file per process, a byte
-// cursor over the input, and small independent oracles (line splitting,
-// integer syntax, UTF-8 decoding) to hold the product's results against.
+// Helpers shared by the fuzz targets: a byte cursor over the input, and small
+// independent oracles (line splitting, integer syntax, UTF-8 decoding) to hold
+// the product's results against.
 #pragma once
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,37 +20,6 @@ namespace fuzz {
   std::abort();
 }
 #define FUZZ_CHECK(cond) ((cond) ? (void)0 : ::fuzz::Fail(#cond, __FILE__, __LINE__))
-
-// A directory of this process under /tmp, removed at exit. Files keep the
-// names the program reads ("quadrivo.ini", "glossary.txt", ...).
-class ScratchDir {
- public:
-  static ScratchDir& Get() {
-    static ScratchDir dir;
-    return dir;
-  }
-  std::string Write(std::string_view name, std::string_view bytes) const {
-    const std::string path = path_ + "/" + std::string(name);
-    // A new file each time: ext4 flushes a file that is emptied and written
-    // again when it is closed, which would make disk writes of every run.
-    ::unlink(path.c_str());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail("cannot write the scratch file", __FILE__, __LINE__);
-    return path;
-  }
-
- private:
-  ScratchDir() : path_("/tmp/quadrivo-fuzz-" + std::to_string(::getpid())) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string path_;
-};
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};

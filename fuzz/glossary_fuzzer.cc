@@ -1,13 +1,15 @@
 // Any bytes as "glossary.txt", loaded once or twice into one table, then a
-// few lemmas looked up. Input: one flag byte (bit 0: load twice), one byte
-// that picks a slot whose key is looked up, then the file.
+// few lemmas looked up. Input: one flag byte (bit 0: load twice; bit 1: the
+// table already holds all but the last 0 to 63 slots, given by bits 2-7, as
+// after earlier loads, so that small inputs fill it), one byte that picks a
+// slot whose key is looked up, then the file.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/textfile.h"
+#include "platform/line_source.h"
 #include "reader/glossary.h"
 
 namespace {
@@ -40,49 +42,64 @@ std::optional<std::string> ExpectedGloss(const std::vector<std::string>& entries
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Cursor in(fuzz::AsText(data, size));
-  const bool twice = in.Byte() & 1;
+  const uint8_t flags = in.Byte();
+  const bool twice = flags & 1;
+  const int filled = (flags & 2) ? kLastSlot - (flags >> 2) : 0;
+  const bool no_slots = !(flags & 2) && (flags & 4);  // a table not yet given its slots
   const uint8_t pick = in.Byte();
   const std::string_view file_bytes = in.Rest();
-  const std::string path = fuzz::ScratchDir::Get().Write("glossary.txt", file_bytes);
 
-  // What the table must hold: the file's entries in order, once per load,
-  // until slot 5546 is filled.
+  // What the loads must add after the `filled` empty slots: the file's
+  // entries in order, once per load, until slot 5546 is filled.
   const std::vector<std::string> lines = fuzz::LinesReadToEnd(file_bytes);
-  static std::vector<std::string> entries;  // reused, like the table below
-  entries.clear();
+  std::vector<std::string> added;
   for (int load = 0; load < (twice ? 2 : 1); ++load) {
     for (const std::string& l : lines) {
-      if (entries.size() == static_cast<size_t>(kLastSlot)) break;
-      entries.push_back(EntryOf(l));
+      if (filled + added.size() == static_cast<size_t>(kLastSlot)) break;
+      added.push_back(EntryOf(l));
     }
   }
 
-  // Emptied, not rebuilt, at each run: a fresh table would make every run
-  // map and clear its slots anew, which is most of the run time.
+  // The table keeps its slots from run to run and only the slots the last run
+  // filled are emptied: rebuilding 5547 slots would be most of the run time.
   static std::vector<std::string> table;
-  table.clear();
-  std::int32_t count = 0;
-  for (int load = 0; load < (twice ? 2 : 1); ++load) {
-    platform::TextReader file(path);
-    reader::AppendGlossary(table, count, file);
-    file.Close();
+  static std::int32_t last_count = 0;
+  if (no_slots) {
+    table.clear();
+  } else {
+    for (std::int32_t i = 1; i <= last_count && i < static_cast<std::int32_t>(table.size()); ++i) table[i].clear();
+    if (filled > 0) table.resize(reader::kGlossarySlots);
   }
+  std::int32_t count = filled;
+  for (int load = 0; load < (twice ? 2 : 1); ++load) {
+    platform::MemoryLines file(file_bytes);
+    reader::AppendGlossary(table, count, file);
+  }
+  last_count = count;
 
   FUZZ_CHECK(table.size() == static_cast<size_t>(reader::kGlossarySlots));
-  FUZZ_CHECK(count == static_cast<std::int32_t>(entries.size()));
+  FUZZ_CHECK(count == filled + static_cast<std::int32_t>(added.size()));
   FUZZ_CHECK(table[0].empty());
-  for (size_t i = 1; i < table.size(); ++i) {
-    FUZZ_CHECK(table[i] == (i <= entries.size() ? entries[i - 1] : std::string()));
+  // Slots past the count are never written; the one right after it would
+  // show an off-by-one.
+  const size_t last_checked = std::min(static_cast<size_t>(count) + 1, table.size() - 1);
+  for (size_t i = static_cast<size_t>(filled) + 1; i <= last_checked; ++i) {
+    const size_t k = i - static_cast<size_t>(filled) - 1;
+    FUZZ_CHECK(table[i] == (k < added.size() ? added[k] : std::string()));
   }
 
-  std::vector<std::string> lemmas = {"", "βίβλος", std::string(KeyOf(entries.front())),
-                                     std::string(KeyOf(entries.back())),
-                                     std::string(KeyOf(entries[pick % entries.size()]))};
+  const std::string_view first = added.empty() ? std::string_view() : std::string_view(added.front());
+  const std::string_view last = added.empty() ? std::string_view() : std::string_view(added.back());
+  std::vector<std::string> lemmas = {"", "βίβλος", std::string(KeyOf(first)), std::string(KeyOf(last))};
+  if (!added.empty()) lemmas.push_back(std::string(KeyOf(added[pick % added.size()])));
   if (const size_t blank = file_bytes.find(' '); blank != std::string_view::npos) {
     lemmas.push_back(fuzz::Sub(file_bytes, blank + 1, pick % 16));  // often no key at all
   }
   for (const std::string& lemma : lemmas) {
-    FUZZ_CHECK(reader::LookupGloss(table, count, lemma) == ExpectedGloss(entries, lemma));
+    // The `filled` empty slots come first; only the empty lemma is their key.
+    const std::optional<std::string> want =
+        filled > 0 && lemma.empty() ? std::optional<std::string>("") : ExpectedGloss(added, lemma);
+    FUZZ_CHECK(reader::LookupGloss(table, count, lemma) == want);
   }
   return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/errors.h"
-#include "platform/textfile.h"
+#include "platform/line_source.h"
 #include "reader/morph.h"
 
 namespace {
@@ -46,12 +46,11 @@ std::vector<std::string> ExpectedConcordance(const std::vector<std::string>& lin
   return out;
 }
 
-void CheckConcordance(const std::string& path, const std::vector<std::string>& lines,
+void CheckConcordance(std::string_view file_bytes, const std::vector<std::string>& lines,
                       std::string_view lemma) {
   std::vector<std::string> got;
-  platform::TextReader file(path);
+  platform::MemoryLines file(file_bytes);
   reader::ListConcordance(file, lemma, kAbbrev, [&got](const std::string& l) { got.push_back(l); });
-  file.Close();
   FUZZ_CHECK(got == ExpectedConcordance(lines, lemma));
 }
 
@@ -66,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view raw_word = in.Take(word_length);
   const std::string lemma(in.Take(lemma_length));
   const std::string_view file_bytes = in.Rest();
-  const std::string path = fuzz::ScratchDir::Get().Write("morphgnt.txt", file_bytes);
   const std::vector<std::string> lines = fuzz::LinesReadToEnd(file_bytes);
 
   const std::string word = reader::StripWordPunctuation(raw_word);
@@ -78,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Search got;
   try {
-    platform::TextReader file(path);
+    platform::MemoryLines file(file_bytes);
     got.line = reader::FindMorphLine(file, chapter, verse, word);
-    file.Close();
   } catch (const platform::EConvertError&) {
     got.error = true;
   }
@@ -88,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(got.error == want.error);
   FUZZ_CHECK(got.line == want.line);
 
-  CheckConcordance(path, lines, lemma);
+  CheckConcordance(file_bytes, lines, lemma);
   if (got.line) {
     const std::string& l = *got.line;
     const std::string current = reader::LemmaOf(l);
@@ -100,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(current == l.substr(l.rfind(' ') + 1));
     }
     FUZZ_CHECK(reader::ParsingCaption(kAbbrev, "1:1", l) == "Mat 1:1 " + fuzz::Sub(l, 7));
-    CheckConcordance(path, lines, current);
+    CheckConcordance(file_bytes, lines, current);
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
+#include "platform/line_source.h"
 #include "reader/settings.h"
 
 namespace {
@@ -63,11 +63,9 @@ class Recorder : public reader::SettingsTarget {
 
 // Restores from a file holding `bytes`; false when a number did not convert.
 bool Restore(std::string_view bytes, Recorder& r) {
-  const std::string path = fuzz::ScratchDir::Get().Write("quadrivo.ini", bytes);
   try {
-    platform::TextReader file(path);
+    platform::MemoryLines file(bytes);
     reader::RestoreSettings(file, r);
-    file.Close();
     return true;
   } catch (const platform::EConvertError&) {
     return false;

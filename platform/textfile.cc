@@ -57,46 +57,56 @@ bool TextReader::Fill() {
   const std::size_t n = ReadSome(fd_, buf_.data(), buf_.size());
   buf_.resize(n);
   pos_ = 0;
+  cr_known_ = false;
   at_end_ = n == 0;
   return !at_end_;
 }
 
-std::string TextReader::ReadLine() {
-  std::string line;
-  ReadLine(line);
-  return line;
+std::size_t TextReader::NextCr() {
+  if (!cr_known_ || cr_ < pos_) {
+    const auto* cr = static_cast<const char*>(std::memchr(buf_.data() + pos_, '\r', buf_.size() - pos_));
+    cr_ = cr ? static_cast<std::size_t>(cr - buf_.data()) : buf_.size();
+    cr_known_ = true;
+  }
+  return cr_;
 }
 
-void TextReader::ReadLine(std::string& line) {
+std::string_view TextReader::ReadLine() {
   if (fd_ < 0) Fail("File not open");
-  line.clear();
+  line_.clear();
+  bool spans = false;  // the line began in an earlier buffer and is in line_
   for (;;) {
-    if (pos_ == buf_.size() && !Fill()) return;
-    // Two vectorised scans instead of find_first_of's test of every byte
-    // against the set.
+    if (pos_ == buf_.size() && !Fill()) return line_;
+    // A vectorised scan for the LF instead of find_first_of's test of every
+    // byte against the set; the CR is looked for far ahead, once.
     const char* data = buf_.data() + pos_;
     const std::size_t avail = buf_.size() - pos_;
     const auto* lf = static_cast<const char*>(std::memchr(data, '\n', avail));
     const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - data) : avail;
-    const auto* cr = static_cast<const char*>(std::memchr(data, '\r', lf_at));
-    std::size_t end = std::string::npos;
-    if (cr)
-      end = pos_ + static_cast<std::size_t>(cr - data);
-    else if (lf)
-      end = pos_ + lf_at;
-    if (end == std::string::npos) {
-      line.append(buf_, pos_);
+    const std::size_t cr_at = NextCr() - pos_;
+    const bool cr = cr_at < lf_at;
+    if (!cr && !lf) {
+      line_.append(data, avail);
+      spans = true;
       pos_ = buf_.size();
       continue;
     }
-    line.append(buf_, pos_, end - pos_);
-    pos_ = end + 1;
-    if (buf_[end] == '\r') {
-      // The LF of a CR LF may only arrive with the next read.
-      if (pos_ == buf_.size()) Fill();
-      if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+    const std::size_t length = cr ? cr_at : lf_at;
+    const std::string_view piece(data, length);
+    pos_ += length + 1;
+    if (cr) {
+      if (pos_ == buf_.size()) {
+        // The LF of a CR LF may only arrive with the next read, which
+        // replaces the buffer the piece lies in.
+        line_.append(piece);
+        if (Fill() && buf_[pos_] == '\n') ++pos_;
+        return line_;
+      }
+      if (buf_[pos_] == '\n') ++pos_;
     }
-    return;
+    if (!spans) return piece;
+    line_.append(piece);
+    return line_;
   }
 }
 

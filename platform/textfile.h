@@ -6,32 +6,38 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_source.h"
+
 namespace platform {
 
 // Bytes that TextReader asks for at each read (and ReadWholeFile at least).
 inline constexpr std::size_t kTextReaderBufferBytes = 64 * 1024;
 
-// Reads a text file line by line through a buffer. A line ends at LF, CR LF or
-// a lone CR; the line end is not part of the line. A read at the end of the
-// file gives an empty line. An empty name fails like a missing file (it never
-// means standard input); so does anything but a regular file (a directory, a
-// FIFO, a socket, a device), at once and without reading.
-class TextReader {
+// Reads a text file line by line through a buffer; a line that lies within the
+// buffer is handed out without a copy. An empty name fails like a missing file
+// (it never means standard input); so does anything but a regular file (a
+// directory, a FIFO, a socket, a device), at once and without reading.
+class TextReader final : public LineSource {
  public:
   explicit TextReader(const std::string& path);
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  std::string ReadLine();
-  void ReadLine(std::string& line);  // the same, into the caller's string
-  bool Eof();
+  std::string_view ReadLine() override;
+  bool Eof() override;
   void Close();
 
  private:
   bool Fill();  // false at end of file
   int fd_ = -1;
   std::string buf_;
+  std::string line_;  // a line that a read of the buffer cut in two
+  // The first CR at or after pos_ (buf_.size() when none), found once for
+  // many lines: most files hold none.
+  std::size_t NextCr();
+  std::size_t cr_ = 0;
+  bool cr_known_ = false;
   std::size_t pos_ = 0;
   bool at_end_ = false;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace platform {
-class TextReader;
+class LineSource;
 }
 
 namespace reader {
@@ -17,13 +17,13 @@ namespace reader {
 inline constexpr int kGlossarySlots = 5547;   // slots 0 ... 5546; 0 is never filled
 inline constexpr std::size_t kGlossaryEntryBytes = 255;
 
-// Appends the lines of an opened file after slot `count`, giving the table its
+// Appends the lines of a source after slot `count`, giving the table its
 // slots first when it has none. Each stored entry is the line without its
 // leading field and first blank, cut to 255 bytes. Lines that no longer fit
 // after slot 5546 are not stored and end the load without an error. A read
 // error propagates; `count` then already counts the slot being read.
 void AppendGlossary(std::vector<std::string>& table, std::int32_t& count,
-                    platform::TextReader& file);
+                    platform::LineSource& file);
 
 // The gloss (from the slot's first blank on) of the lowest slot whose key (the
 // text before its first blank) equals lemma byte for byte; nullopt when no key

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "platform/text.h"
-#include "platform/textfile.h"
+#include "platform/line_source.h"
 
 namespace reader {
 
@@ -19,20 +19,34 @@ std::string StripWordPunctuation(std::string_view word) {
   return ReplaceAll(w, ";", "");
 }
 
-std::optional<std::string> FindMorphLine(platform::TextReader& file, int chapter, int verse,
+namespace {
+
+// Bytes `from` (from 0) on, at most n of them; empty past the end.
+std::string_view Column(std::string_view line, std::size_t from, std::size_t n) {
+  return from < line.size() ? line.substr(from, n) : std::string_view();
+}
+
+// The integer of a chapter or verse column. Two digits, as in every MorphGNT
+// line, are read directly; anything else goes through the strict conversion
+// and its error.
+int ColumnNumber(std::string_view digits) {
+  if (digits.size() == 2 && digits[0] >= '0' && digits[0] <= '9' && digits[1] >= '0' && digits[1] <= '9')
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+  return StrToInt(digits);
+}
+
+}  // namespace
+
+std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse,
                                          std::string_view word) {
-  std::string line;
   for (;;) {
-    file.ReadLine(line);
+    const std::string_view line = file.ReadLine();
     // Every line is converted, even one of another verse: a malformed line
     // ends the search with its error.
-    const std::string_view l(line);
-    auto column = [&](std::size_t from, std::size_t n) {
-      return from < l.size() ? l.substr(from, n) : std::string_view();
-    };
-    const int lc = StrToInt(column(2, 2));
-    const int lv = StrToInt(column(4, 2));
-    if (lc == chapter && lv == verse && Pos(word, column(19, std::string_view::npos)) > 0) return line;
+    const int lc = ColumnNumber(Column(line, 2, 2));
+    const int lv = ColumnNumber(Column(line, 4, 2));
+    if (lc == chapter && lv == verse && Pos(word, Column(line, 19, std::string_view::npos)) > 0)
+      return std::string(line);
     if (file.Eof()) return std::nullopt;
   }
 }
@@ -65,11 +79,10 @@ std::string ConcordanceLine(std::string_view line, std::string_view abbrev) {
   return out;
 }
 
-void ListConcordance(platform::TextReader& file, std::string_view lemma, std::string_view abbrev,
+void ListConcordance(platform::LineSource& file, std::string_view lemma, std::string_view abbrev,
                      const std::function<void(const std::string&)>& append) {
-  std::string line;
   do {
-    file.ReadLine(line);
+    const std::string_view line = file.ReadLine();
     if (ConcordanceMatches(line, lemma)) append(ConcordanceLine(line, abbrev));
   } while (!file.Eof());
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace platform {
-class TextReader;
+class LineSource;
 }
 
 namespace reader {
@@ -20,7 +20,7 @@ std::string StripWordPunctuation(std::string_view word);
 // reading from the file's current position; nullopt after the whole file was
 // read without a match. Columns 3-4 and 5-6 of every line read are converted
 // (EConvertError when they are not integers).
-std::optional<std::string> FindMorphLine(platform::TextReader& file, int chapter, int verse,
+std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse,
                                          std::string_view word);
 
 // The text after the line's last blank; a line ending in a blank gives " ",
@@ -38,7 +38,7 @@ std::string ConcordanceLine(std::string_view line, std::string_view abbrev);
 
 // Reads the whole file (one empty line for an empty file) and calls `append`
 // with the concordance line of every matching line, in file order.
-void ListConcordance(platform::TextReader& file, std::string_view lemma, std::string_view abbrev,
+void ListConcordance(platform::LineSource& file, std::string_view lemma, std::string_view abbrev,
                      const std::function<void(const std::string&)>& append);
 
 }  // namespace reader

@@ -1,7 +1,7 @@
 #include "reader/settings.h"
 
 #include "platform/text.h"
-#include "platform/textfile.h"
+#include "platform/line_source.h"
 
 namespace reader {
 
@@ -28,21 +28,22 @@ std::string FormatSettings(const Settings& s) {
   return out;
 }
 
-void RestoreSettings(platform::TextReader& file, SettingsTarget& target) {
+void RestoreSettings(platform::LineSource& file, SettingsTarget& target) {
   const auto number = [&file] { return platform::StrToInt(file.ReadLine()); };
+  const auto text = [&file] { return std::string(file.ReadLine()); };
   target.SetLeft(number());
   target.SetTop(number());
   target.SetWidth(number());
   target.SetHeight(number());
-  target.SetFontName(file.ReadLine());
+  target.SetFontName(text());
   target.SetFontSize(number());
-  target.SetBookAbbrev(file.ReadLine());
-  target.SetFrenchPath(file.ReadLine());
-  target.SetEnglishPath(file.ReadLine());
-  target.SetGreekPath(file.ReadLine());
-  target.SetApparatusPath(file.ReadLine());
+  target.SetBookAbbrev(text());
+  target.SetFrenchPath(text());
+  target.SetEnglishPath(text());
+  target.SetGreekPath(text());
+  target.SetApparatusPath(text());
   target.LoadPanes();
-  target.SetMorphPath(file.ReadLine());
+  target.SetMorphPath(text());
   for (int pane = 0; pane < 4; ++pane) target.SetCaret(pane, number());
 }
 

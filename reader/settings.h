@@ -6,7 +6,7 @@
 #include <string>
 
 namespace platform {
-class TextReader;
+class LineSource;
 }
 
 namespace reader {
@@ -44,9 +44,9 @@ class SettingsTarget {
   virtual void SetCaret(int pane, int pos) = 0;  // pane 0 ... 3
 };
 
-// Reads lines 1 to 16 from an opened settings file and applies each value as
+// Reads lines 1 to 16 of a settings file and applies each value as
 // soon as its line is read; LoadPanes comes right after line 11. A number line
 // that does not convert raises EConvertError and nothing after it is applied.
-void RestoreSettings(platform::TextReader& file, SettingsTarget& target);
+void RestoreSettings(platform::LineSource& file, SettingsTarget& target);
 
 }  // namespace reader

@@ -182,8 +182,11 @@ void TForm1::MenuItem10Click() { platform::ShowMessage(kHelpText); }
 
 void TForm1::MenuItem39Click() {
   TextReader file(kCodesFileName);
-  std::string text = file.ReadLine();
-  while (!file.Eof()) text += "\n" + file.ReadLine();
+  std::string text(file.ReadLine());
+  while (!file.Eof()) {
+    text += '\n';
+    text += file.ReadLine();
+  }
   file.Close();
   platform::ShowMessage(text);
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/line_source.h"
 #include "platform/textfile.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/unit/failing_lines.h"
 
 namespace reader {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 class GlossaryTest : public testing::Test {
  protected:
   void Load(const std::string& content) {
-    platform::TextReader file(dir_.Write("glossary.txt", content));
+    platform::MemoryLines file(content);
     AppendGlossary(table_, count_, file);
   }
 
@@ -31,7 +32,6 @@ class GlossaryTest : public testing::Test {
     return LookupGloss(table_, count_, lemma);
   }
 
-  quadrivo_test::ScopedTempDir dir_;
   std::vector<std::string> table_;
   std::int32_t count_ = 0;
 };
@@ -138,6 +138,13 @@ TEST_F(GlossaryTest, NoEntriesFindNothing) {
 }
 
 TEST_F(GlossaryTest, AReadErrorKeepsTheCountOfTheSlotBeingRead) {
+  quadrivo_test::FailingLines file({"G1 a first", "G2 b first"});
+  EXPECT_THROW(AppendGlossary(table_, count_, file), platform::EInOutError);
+  EXPECT_EQ(count_, 3);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a first", "b first", ""}));
+}
+
+TEST_F(GlossaryTest, AFileThatCannotBeReadFailsAtItsFirstLine) {
   if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
   platform::TextReader file("/proc/self/mem");  // opens, then fails to read
   EXPECT_THROW(AppendGlossary(table_, count_, file), platform::EInOutError);

@@ -4,12 +4,13 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/textfile.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "platform/line_source.h"
+#include "tests/unit/failing_lines.h"
 
 namespace reader {
 namespace {
@@ -32,15 +33,17 @@ std::string File(int first, int last) {
   return text;
 }
 
+// The lines of a MorphGNT file, from memory.
 class MorphFileTest : public testing::Test {
  protected:
-  platform::TextReader& Open(const std::string& content) {
-    file_.emplace(dir_.Write("61-Mt-morphgnt.txt", content));
+  platform::LineSource& Open(std::string content) {
+    content_ = std::move(content);
+    file_.emplace(content_);
     return *file_;
   }
 
-  quadrivo_test::ScopedTempDir dir_;
-  std::optional<platform::TextReader> file_;
+  std::string content_;
+  std::optional<platform::MemoryLines> file_;
 };
 
 TEST_F(MorphFileTest, FindsTheFirstLineOfTheVerseHoldingTheWord) {
@@ -65,7 +68,7 @@ TEST_F(MorphFileTest, FindsTheFirstLineOfTheVerseHoldingTheWord) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    platform::TextReader& file = Open(File(0, 7));
+    platform::LineSource& file = Open(File(0, 7));
     EXPECT_EQ(FindMorphLine(file, c.chapter, c.verse, c.word), c.want);
   }
 }
@@ -198,7 +201,7 @@ TEST_F(MorphFileTest, ListConcordanceGivesOneLinePerMatchingLine) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.lemma);
-    platform::TextReader& file = Open(content);
+    platform::LineSource& file = Open(content);
     std::vector<std::string> got;
     ListConcordance(file, c.lemma, "Jhn", [&](const std::string& line) { got.push_back(line); });
     EXPECT_EQ(got, c.want);
@@ -208,6 +211,20 @@ TEST_F(MorphFileTest, ListConcordanceGivesOneLinePerMatchingLine) {
   std::vector<std::string> got;
   ListConcordance(Open(""), "λόγος", "Jhn", [&](const std::string& line) { got.push_back(line); });
   EXPECT_TRUE(got.empty());
+}
+
+TEST(MorphReadErrorTest, AReadErrorEndsTheSearchAndTheListing) {
+  quadrivo_test::FailingLines search({kLines[0], kLines[1]});
+  EXPECT_THROW(FindMorphLine(search, 1, 2, "ἦν"), platform::EInOutError);
+  EXPECT_EQ(search.LinesRead(), 2u);
+
+  quadrivo_test::FailingLines listing({kLines[0], kLines[1], kLines[3]});
+  std::vector<std::string> got;
+  EXPECT_THROW(ListConcordance(listing, "υἱός", "Mat", [&](const std::string& line) { got.push_back(line); }),
+               platform::EInOutError);
+  // What was listed before the error stays listed.
+  EXPECT_EQ(got, (std::vector<std::string>{"Mat 01:01 N- ----GSM- υἱοῦ υἱοῦ υἱοῦ υἱός",
+                                           "Mat 01:01 N- ----DSM- υἱοῦ, υἱοῦ υἱοῦ υἱός"}));
 }
 
 }  // namespace

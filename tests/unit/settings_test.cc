@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/textfile.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "platform/line_source.h"
+#include "tests/unit/failing_lines.h"
 
 namespace reader {
 namespace {
@@ -137,10 +137,9 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
       {"written before any book", "200\n200\n1158\n599\nSans\n10\n\n\n\n\n\n\n0\n0\n0\n0\n",
        no_book_calls, ""},
   };
-  quadrivo_test::ScopedTempDir dir;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    platform::TextReader file(dir.Write("quadrivo.ini", c.content));
+    platform::MemoryLines file(c.content);
     RecordingTarget target;
     std::string error;
     try {
@@ -154,11 +153,25 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
 }
 
 TEST(RestoreSettingsTest, LeavesTheLinesAfterTheSixteenthUnread) {
-  quadrivo_test::ScopedTempDir dir;
-  platform::TextReader file(dir.Write("quadrivo.ini", std::string(kMatthew) + "extra\n"));
+  const std::string content = std::string(kMatthew) + "extra\n";
+  platform::MemoryLines file(content);
   RecordingTarget target;
   RestoreSettings(file, target);
   EXPECT_EQ(file.ReadLine(), "extra");
+}
+
+TEST(RestoreSettingsTest, AReadErrorKeepsWhatWasAppliedBeforeIt) {
+  std::vector<std::string> lines;
+  for (std::size_t from = 0, n = 0; n < 11; ++n) {
+    const std::size_t end = std::string_view(kMatthew).find('\n', from);
+    lines.emplace_back(std::string_view(kMatthew).substr(from, end - from));
+    from = end + 1;
+  }
+  quadrivo_test::FailingLines file(lines);
+  RecordingTarget target;
+  EXPECT_THROW(RestoreSettings(file, target), platform::EInOutError);
+  // Eleven lines applied and the panes loaded; the MorphGNT path was never read.
+  EXPECT_EQ(target.calls, FirstCalls(12));
 }
 
 }  // namespace

@@ -36,14 +36,19 @@ std::string InOutMessage(const std::function<void()>& f) {
   return "";
 }
 
-// Reads the file to its end, checking Eof before and after each line.
+// Reads the source to its end, checking Eof before and after each line.
+std::vector<std::string> ReadAllLines(LineSource& source) {
+  std::vector<std::string> lines;
+  while (!source.Eof()) lines.emplace_back(source.ReadLine());
+  // Reading at the end gives empty lines and leaves Eof true.
+  EXPECT_EQ(source.ReadLine(), "");
+  EXPECT_TRUE(source.Eof());
+  return lines;
+}
+
 std::vector<std::string> ReadAllLines(const std::string& path) {
   TextReader reader(path);
-  std::vector<std::string> lines;
-  while (!reader.Eof()) lines.push_back(reader.ReadLine());
-  // Reading at the end gives empty lines and leaves Eof true.
-  EXPECT_EQ(reader.ReadLine(), "");
-  EXPECT_TRUE(reader.Eof());
+  std::vector<std::string> lines = ReadAllLines(static_cast<LineSource&>(reader));
   reader.Close();
   return lines;
 }
@@ -69,6 +74,8 @@ TEST(TextReaderTest, SplitsAtLfCrLfAndLoneCr) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadAllLines(dir.Write("f.txt", c.content)), c.lines);
+    MemoryLines memory(c.content);
+    EXPECT_EQ(ReadAllLines(memory), c.lines) << "from memory";
   }
 }
 
