@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/gtk_ptr.h"
@@ -27,6 +28,8 @@ void HandleUncaughtError(std::exception_ptr error) noexcept {
   try {
     try {
       std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      message = e.Message();
     } catch (const std::exception& e) {
       message = e.what();
     } catch (...) {

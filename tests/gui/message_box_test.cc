@@ -1,5 +1,6 @@
 // Message boxes whatever their text: a text too tall for the screen scrolls
-// inside a box that fits on it, and a short one keeps the plain label.
+// inside a box that fits on it, a short one keeps the plain label, and an
+// error's message reaches the box whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr char kCodes[] = "sblgnt_2010/morphology.txt";
 constexpr char kGreek[] = "sblgnt_2010/61-Mt.txt";
+constexpr char kMorph[] = "sblgnt_2010/61-Mt-morphgnt.txt";
 
 struct Box {
   std::string text;  // the dialog's "text" property
@@ -247,6 +249,19 @@ TEST(MessageBoxDeathTest, AbortOnAScrolledErrorBoxEndsTheProgramWithStatusZero) 
         std::exit(7);
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST(MessageBox, ErrorMessageWithANulShowsItAsAReplacementCharacter) {
+  WorkDir dir("book");
+  // A line before the match whose chapter digits are a NUL and a 1.
+  dir.Write(kMorph, std::string("01") + '\0' + "101 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος\n" + dir.Read(kMorph));
+  reader::TForm1& f = StartReader();
+  Click(f.MenuItem12);
+  DialogLog dialogs;
+  DoubleClickWord(f, "Βίβλος");
+  ASSERT_TRUE(WaitFor([&] { return !dialogs.texts.empty(); }));
+  EXPECT_THAT(dialogs.texts, testing::ElementsAre(platform::UncaughtErrorText("\"\uFFFD1\" is an invalid integer")));
+  EXPECT_FALSE(f.MenuItem11.Visible());
 }
 
 }  // namespace
