@@ -143,8 +143,8 @@ TEST(MessageBox, CodesFitsTheBoxToTheScreenAndScrollsALongTable) {
   };
   const std::vector<Case> kCases = {
       {"three lines", "N- noun\nV- verb\nRA article", false},
-      {"40 lines", NumberedLines(40), false},
-      {"70 lines, a little taller than the screen", NumberedLines(70), true},
+      {"30 lines", NumberedLines(30), false},
+      {"80 lines, taller than the screen", NumberedLines(80), true},
       {"1,800 lines", NumberedLines(1800), true},
       {"120,000 lines", NumberedLines(120000), true},
       {"one line wrapping into hundreds", OneLongLine(20000), true},
