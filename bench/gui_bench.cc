@@ -1,7 +1,8 @@
 // The paths that end in a pane, with the real main window shown under X:
 // the concordance of the article in Luke (Parsing > Concordance's handler,
-// which appends line by line) against the same lines set as one text, and
-// Find's search over the four loaded panes.
+// which appends line by line) against the same lines set as one text,
+// Find's search over the four loaded panes, and Parsing > Codes on a table
+// of 120,000 lines until its box is on screen.
 //   gui_bench --dir=WORKDIR [benchmark flags]
 // WORKDIR holds a quadrivo.ini that restores Luke at activation.
 #include <benchmark/benchmark.h>
@@ -10,8 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "bench/ratio_report.h"
@@ -115,6 +121,98 @@ void BM_Find_FourPanes(benchmark::State& state) {
 }
 BENCHMARK(BM_Find_FourPanes)->Unit(benchmark::kMillisecond);
 
+// Parsing > Codes on a table far taller than the screen. The table stands in
+// a folder of its own: the working directory may link to data that must stay
+// as it is.
+constexpr int kCodesLines = 120000;
+constexpr char kCodesFile[] = "sblgnt_2010/morphology.txt";
+std::filesystem::path g_codes_dir;
+
+std::string CodesTable() {
+  std::string table;
+  for (int i = 0; i < kCodesLines; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%06d N- ----NSF- noun, nominative singular feminine\n", i);
+    table += line;
+  }
+  return table;
+}
+
+gboolean AnswerOK(gpointer dialog) noexcept {
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  g_object_unref(dialog);
+  return FALSE;
+}
+
+// Notes when a window other than the main one is mapped, and answers a
+// message box with OK.
+gboolean OnMapEvent(GSignalInvocationHint*, guint, const GValue* params, gpointer mapped) noexcept {
+  GObject* widget = G_OBJECT(g_value_get_object(&params[0]));
+  if (!GTK_IS_WINDOW(widget) || GTK_WIDGET(widget) == Form().Window()) return TRUE;
+  *static_cast<Clock::time_point*>(mapped) = Clock::now();
+  // Above the view's idle layout of the rest of the text, which the box
+  // need not wait for.
+  if (GTK_IS_DIALOG(widget)) g_idle_add_full(G_PRIORITY_DEFAULT, AnswerOK, g_object_ref(widget), nullptr);
+  return TRUE;
+}
+
+// Runs `show`, which opens a window, in the folder of the table; the time runs
+// from the call to the window's map-event.
+template <class Show>
+void MeasureToMapped(benchmark::State& state, Show&& show) {
+  const std::filesystem::path work = std::filesystem::current_path();
+  std::filesystem::current_path(g_codes_dir);
+  const guint map_event = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
+  for (auto _ : state) {
+    Clock::time_point mapped{};
+    const gulong hook = g_signal_add_emission_hook(map_event, 0, OnMapEvent, &mapped, nullptr);
+    const auto start = Clock::now();
+    try {
+      show(mapped);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+    g_signal_remove_emission_hook(map_event, hook);
+    if (mapped == Clock::time_point{}) {
+      state.SkipWithError("no window was mapped");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(mapped - start).count());
+    DrainAll();
+  }
+  std::filesystem::current_path(work);
+}
+
+void BM_Codes_Mapped_Product(benchmark::State& state) {
+  MeasureToMapped(state, [](const Clock::time_point&) { Form().MenuItem39Click(); });
+}
+BENCHMARK(BM_Codes_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same text read at once into a bare window's scrolled text view.
+void BM_Codes_Mapped_Floor(benchmark::State& state) {
+  MeasureToMapped(state, [](const Clock::time_point& mapped) {
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    if (!g_file_get_contents(kCodesFile, &bytes, &size, nullptr)) throw std::runtime_error("cannot read the table");
+    if (size > 0 && bytes[size - 1] == '\n') --size;
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(Form().Window()));
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    GtkWidget* view = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), bytes, static_cast<gint>(size));
+    g_free(bytes);
+    gtk_container_add(GTK_CONTAINER(scroller), view);
+    gtk_container_add(GTK_CONTAINER(window), scroller);
+    gtk_widget_set_size_request(scroller, 560, 900);
+    gtk_widget_show_all(window);
+    while (mapped == Clock::time_point{}) gtk_main_iteration();
+    gtk_widget_destroy(window);
+  });
+}
+BENCHMARK(BM_Codes_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 bool StartReader() {
   reader::StartUp(nullptr, nullptr);
   platform::TApplication& app = platform::Application();
@@ -150,11 +248,21 @@ int main(int argc, char** argv) {
     std::printf("Concordance of \"ὁ\" in %s: %d lines, %zu bytes%s\n", reader::MorphPath.c_str(), lines,
                 listed.size(), listed == one_text ? "" : " (the floor's text differs!)");
     g_needle = LastReference(Form().Memo3.Text());
-    std::printf("Find: \"%s\" over the four panes (%zu + %zu + %zu + %zu bytes)\n\n", g_needle.c_str(),
+    std::string codes_dir = (std::filesystem::temp_directory_path() / "quadrivo-codes-XXXXXX").string();
+    if (!mkdtemp(codes_dir.data())) throw std::runtime_error("mkdtemp failed");
+    g_codes_dir = codes_dir;
+    std::filesystem::create_directories(g_codes_dir / "sblgnt_2010");
+    if (!(std::ofstream(g_codes_dir / kCodesFile, std::ios::binary) << CodesTable()))
+      throw std::runtime_error("cannot write the table of codes");
+    std::printf("Find: \"%s\" over the four panes (%zu + %zu + %zu + %zu bytes)\n", g_needle.c_str(),
                 Form().Memo1.Text().size(), Form().Memo2.Text().size(), Form().Memo3.Text().size(), listed.size());
+    std::printf("Codes: %s of %d lines, %ju bytes\n\n", kCodesFile, kCodesLines,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(g_codes_dir / kCodesFile)));
     std::fflush(stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gui_bench: %s\n", e.what());
+    std::error_code ignored;
+    if (!g_codes_dir.empty()) std::filesystem::remove_all(g_codes_dir, ignored);
     return 1;
   }
   // The windows go with the process: the loop is not running to tear them down.
@@ -164,7 +272,10 @@ int main(int argc, char** argv) {
           {"Concordance, handler to first frame", "BM_Concordance_Shown_Product", "BM_Concordance_Shown_Floor", 1.5},
           {"Concordance, until the layout is idle", "BM_Concordance_Settled_Product", "BM_Concordance_Settled_Floor",
            1.5},
+          {"Codes, 120,000 lines, to the box mapped", "BM_Codes_Mapped_Product", "BM_Codes_Mapped_Floor", 0},
       });
+  std::error_code ignored;
+  std::filesystem::remove_all(g_codes_dir, ignored);
   std::fflush(stdout);
   _exit(status);
 }

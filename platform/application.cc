@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/gtk_ptr.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -27,6 +28,8 @@ void HandleUncaughtError(std::exception_ptr error) noexcept {
   try {
     try {
       std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      message = e.Message();
     } catch (const std::exception& e) {
       message = e.what();
     } catch (...) {
@@ -93,14 +96,8 @@ void TApplication::FormFocused(TForm* form) {
 
 void TApplication::ShowException(const std::string& message) noexcept {
   try {
-    GtkWindow* parent = main_form_ ? GTK_WINDOW(main_form_->Window()) : nullptr;
-    GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
-                                            SanitizeUTF8(UncaughtErrorText(message)).c_str());
-    gtk_dialog_add_buttons(GTK_DIALOG(box), GTK_STOCK_OK, kErrorBoxOK, "_Abort", kErrorBoxAbort, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(box), kErrorBoxOK);
-    gtk_window_set_title(GTK_WINDOW(box), SanitizeUTF8(Title).c_str());
-    gint response = gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
+    const int response = RunMessageBox(BoxKind::kError, Title, UncaughtErrorText(message),
+                                       {{GTK_STOCK_OK, kErrorBoxOK}, {"_Abort", kErrorBoxAbort}}, kErrorBoxOK);
     if (response == kErrorBoxAbort) {
       // Ending from inside a handler: the windows go with the process rather
       // than being torn down under the running event loop.

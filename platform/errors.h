@@ -2,6 +2,7 @@
 // stand (the uncaught-error box adds the full stop), so they carry no paths.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +10,16 @@ namespace platform {
 
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+  explicit Exception(const char* message) : Exception(std::string(message)) {}
+
+  // The whole message: what() ends at the first NUL, and a message that
+  // quotes file bytes may hold one. Shared so that copying never throws.
+  const std::string& Message() const noexcept { return *message_; }
+
+ private:
+  std::shared_ptr<const std::string> message_;
 };
 
 // A failed open, read, write or close of a file ("File not found", ...).
