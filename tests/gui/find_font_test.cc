@@ -155,13 +155,16 @@ TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
     Preset(f, f.Memo2);
     std::string title, prompt, initial;
     int off_centre = -1;  // pixels between the box's centre and the screen's
-    AnswerNextDialog([&](GtkWidget* box, const std::string&) {
+    int looks = 0;
+    std::function<void(GtkWidget*, const std::string&)> answer = [&](GtkWidget* box, const std::string&) {
       gint x = 0, y = 0, w = 0, h = 0;
       gtk_window_get_position(GTK_WINDOW(box), &x, &y);
       gtk_window_get_size(GTK_WINDOW(box), &w, &h);
       GdkScreen* screen = gtk_widget_get_screen(box);
       off_centre = std::max(std::abs(x + w / 2 - gdk_screen_get_width(screen) / 2),
                             std::abs(y + h / 2 - gdk_screen_get_height(screen) / 2));
+      // The window manager may place the box a moment after it is mapped.
+      if (off_centre > 30 && ++looks < 100) return AnswerNextDialog(answer);
       title = gtk_window_get_title(GTK_WINDOW(box));
       prompt = gtk_label_get_text(GTK_LABEL(FindChild(box, GTK_TYPE_LABEL)));
       GtkEntry* entry = EntryOf(box);
@@ -176,7 +179,8 @@ TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
         case End::kCloseBox: SendDelete(box); break;
         case End::kDestroyed: gtk_widget_destroy(box); break;
       }
-    });
+    };
+    AnswerNextDialog(answer);
     Click(f.MenuItem6);
     EXPECT_EQ(OpenDialog(), nullptr);
     EXPECT_EQ(title, "Find text or reference");
