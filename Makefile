@@ -17,7 +17,7 @@ build: deps
 # into the repository.
 run: build
 	@[ -d $(RUN_DIR) ] || cp -r demo $(RUN_DIR)
-	cd $(RUN_DIR) && ../reader/quadrivo
+	cd $(RUN_DIR) && ../reader/forms/quadrivo
 
 test: build
 	scripts/with-x ctest --test-dir build --output-on-failure -j $(JOBS)

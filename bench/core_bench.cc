@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "platform/pane_text.h"
-#include "platform/text.h"
-#include "platform/textfile.h"
-#include "reader/glossary.h"
-#include "reader/morph.h"
+#include "platform/core/pane_text.h"
+#include "platform/core/text.h"
+#include "platform/core/textfile.h"
+#include "reader/core/glossary.h"
+#include "reader/core/morph.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <string>
 
 #include "bench/ratio_report.h"
-#include "platform/application.h"
-#include "platform/text.h"
-#include "platform/textfile.h"
-#include "reader/morph.h"
-#include "reader/startup.h"
-#include "reader/unit1.h"
+#include "platform/gtk/application.h"
+#include "platform/core/text.h"
+#include "platform/core/textfile.h"
+#include "reader/core/morph.h"
+#include "reader/forms/startup.h"
+#include "reader/forms/unit1.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "bench/first_frame.h"
-#include "platform/application.h"
-#include "reader/startup.h"
-#include "reader/unit1.h"
+#include "platform/gtk/application.h"
+#include "reader/forms/startup.h"
+#include "reader/forms/unit1.h"
 
 namespace {
 

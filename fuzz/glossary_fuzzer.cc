@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/line_source.h"
-#include "reader/glossary.h"
+#include "platform/core/line_source.h"
+#include "reader/core/glossary.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/line_source.h"
-#include "reader/morph.h"
+#include "platform/core/errors.h"
+#include "platform/core/line_source.h"
+#include "reader/core/morph.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/pane_text.h"
-#include "platform/text.h"
+#include "platform/core/pane_text.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/text.h"
-#include "platform/line_source.h"
-#include "reader/settings.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/core/line_source.h"
+#include "reader/core/settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/text.h"
-#include "reader/verse_ref.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "reader/core/verse_ref.h"
 
 namespace {
 

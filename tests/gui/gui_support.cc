@@ -13,10 +13,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/menu.h"
-#include "platform/text.h"
-#include "reader/startup.h"
+#include "platform/gtk/application.h"
+#include "platform/gtk/menu.h"
+#include "platform/core/text.h"
+#include "reader/forms/startup.h"
 
 namespace quadrivo_test {
 

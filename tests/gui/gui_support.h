@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/unit1.h"
+#include "reader/forms/unit1.h"
 
 namespace quadrivo_test {
 

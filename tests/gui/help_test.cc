@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "reader/help_texts.h"
-#include "reader/unit1.h"
+#include "platform/gtk/application.h"
+#include "reader/core/help_texts.h"
+#include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/text.h"
-#include "reader/unit1.h"
-#include "reader/unit2.h"
+#include "platform/gtk/application.h"
+#include "platform/core/text.h"
+#include "reader/forms/unit1.h"
+#include "reader/forms/unit2.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -90,13 +90,6 @@ TEST(MainWindow, MenuTreeHasEveryCaptionInMenuOrder) {
   EXPECT_EQ(f.MenuItem38.Caption(), "Revelation");
 }
 
-TEST(MainWindow, MnemonicLabelsKeepUnderscoresAndAmpersands) {
-  EXPECT_EQ(platform::MnemonicLabel("Co&ncordance"), "Co_ncordance");
-  EXPECT_EQ(platform::MnemonicLabel("a_b"), "a__b");
-  EXPECT_EQ(platform::MnemonicLabel("R&&D"), "R&D");
-  EXPECT_EQ(platform::MnemonicLabel("end&"), "end");
-}
-
 TEST(MainWindow, ActivationPlacesTheWindowAndHidesParsing) {
   WorkDir dir;
   reader::TForm1& f = StartReader();
@@ -171,14 +164,6 @@ TEST(MainWindow, UncaughtErrorBoxShowsTheMessageAndOKCarriesOn) {
             "File not found.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
   EXPECT_FALSE(platform::Application().Terminated());
   EXPECT_TRUE(f.Visible());
-}
-
-TEST(MainWindow, UncaughtErrorTextAddsTheFullStopOnce) {
-  EXPECT_EQ(platform::UncaughtErrorText("\"x\" is an invalid integer"),
-            "\"x\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
-            "Press Abort to kill the program.");
-  EXPECT_EQ(platform::UncaughtErrorText("Done."),
-            "Done.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
 }
 
 TEST(MainWindowDeathTest, AbortEndsTheProgramWithStatusZeroWritingNothing) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/menu.h"
-#include "platform/text.h"
-#include "reader/catalogue.h"
-#include "reader/unit1.h"
+#include "platform/gtk/menu.h"
+#include "platform/core/text.h"
+#include "reader/core/catalogue.h"
+#include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {

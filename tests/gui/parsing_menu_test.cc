@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/text.h"
-#include "reader/unit1.h"
+#include "platform/core/uncaught_error.h"
+#include "platform/gtk/application.h"
+#include "platform/core/text.h"
+#include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/menu.h"
-#include "platform/text.h"
-#include "reader/unit1.h"
+#include "platform/core/uncaught_error.h"
+#include "platform/core/mnemonic.h"
+#include "platform/gtk/application.h"
+#include "platform/gtk/menu.h"
+#include "platform/core/text.h"
+#include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {

@@ -21,9 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/text.h"
-#include "reader/unit1.h"
+#include "platform/core/uncaught_error.h"
+#include "platform/gtk/application.h"
+#include "platform/core/text.h"
+#include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -429,7 +430,9 @@ TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
   Click(f.MenuItem12);
   const std::string previous = Lines(kFull);
   dir.Write("quadrivo.ini", previous);
-  if (geteuid() == 0) ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
+  }
   fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 

@@ -1,8 +1,8 @@
 // The auxiliary tool window: built hidden after the main window, never shown.
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "reader/unit2.h"
+#include "platform/gtk/application.h"
+#include "reader/forms/unit2.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/textfile.h"
+#include "platform/core/errors.h"
+#include "platform/core/textfile.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/scoped_temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/bell.h"
+#include "platform/core/bell.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {

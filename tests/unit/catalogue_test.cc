@@ -1,4 +1,4 @@
-#include "reader/catalogue.h"
+#include "reader/core/catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace platform {
 namespace {

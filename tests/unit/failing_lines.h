@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/line_source.h"
+#include "platform/core/errors.h"
+#include "platform/core/line_source.h"
 
 namespace quadrivo_test {
 

@@ -1,4 +1,4 @@
-#include "platform/font_size.h"
+#include "platform/core/font_size.h"
 
 #include <gtest/gtest.h>
 

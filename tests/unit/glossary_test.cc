@@ -1,4 +1,4 @@
-#include "reader/glossary.h"
+#include "reader/core/glossary.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/line_source.h"
-#include "platform/textfile.h"
+#include "platform/core/errors.h"
+#include "platform/core/line_source.h"
+#include "platform/core/textfile.h"
 #include "tests/unit/failing_lines.h"
 
 namespace reader {

@@ -1,4 +1,4 @@
-#include "reader/help_texts.h"
+#include "reader/core/help_texts.h"
 
 #include <gtest/gtest.h>
 

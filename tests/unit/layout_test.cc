@@ -1,4 +1,4 @@
-#include "reader/layout.h"
+#include "reader/core/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reader/morph.h"
+#include "reader/core/morph.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/line_source.h"
+#include "platform/core/errors.h"
+#include "platform/core/line_source.h"
 #include "tests/unit/failing_lines.h"
 
 namespace reader {

@@ -1,11 +1,11 @@
-#include "platform/pane_text.h"
+#include "platform/core/pane_text.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string_view>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/textfile.h"
-#include "reader/settings.h"
+#include "platform/core/textfile.h"
+#include "reader/core/settings.h"
 #include "tests/unit/settings_sample.h"
 #include "tests/unit/scoped_temp_dir.h"
 

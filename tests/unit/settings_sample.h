@@ -3,7 +3,7 @@
 // ordinary example of the format.
 #pragma once
 
-#include "reader/settings.h"
+#include "reader/core/settings.h"
 
 namespace quadrivo_test {
 

@@ -1,4 +1,4 @@
-#include "reader/settings.h"
+#include "reader/core/settings.h"
 #include "tests/unit/settings_sample.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/line_source.h"
+#include "platform/core/errors.h"
+#include "platform/core/line_source.h"
 #include "tests/unit/failing_lines.h"
 
 namespace reader {

@@ -1,4 +1,4 @@
-#include "platform/standard_streams.h"
+#include "platform/core/standard_streams.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

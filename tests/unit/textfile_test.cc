@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/scoped_temp_dir.h"
 

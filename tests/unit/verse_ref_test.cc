@@ -1,4 +1,4 @@
-#include "reader/verse_ref.h"
+#include "reader/core/verse_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace reader {
 namespace {

@@ -1,0 +1,147 @@
+#include "platform/gtk/dialogs.h"
+
+#include <algorithm>
+
+#include "platform/gtk/application.h"
+#include "platform/gtk/form.h"
+#include "platform/gtk/gtk_ptr.h"
+#include "platform/core/text.h"
+
+namespace platform {
+
+namespace {
+
+GtkWindow* MainWindow() {
+  TForm* main = Application().MainForm();
+  return main ? GTK_WINDOW(main->Window()) : nullptr;
+}
+
+// Past this size no text fits on a screen as one label, and measuring the
+// label would cost more than showing the text scrolled: a wrapping GtkLabel
+// lays its text out again for every width it tries.
+constexpr std::size_t kMeasureLimit = 64 * 1024;
+// Left on the screen for the window manager's frame and panels.
+constexpr int kScreenMargin = 64;
+// The scrolled text's width in average characters, at most half the screen
+// as a wrapping label is.
+constexpr int kScrolledColumns = 80;
+
+GdkRectangle MonitorOf(GtkWindow* parent) {
+  GdkScreen* screen = parent ? gtk_window_get_screen(parent) : gdk_screen_get_default();
+  GdkWindow* window = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+  const int monitor =
+      window ? gdk_screen_get_monitor_at_window(screen, window) : gdk_screen_get_primary_monitor(screen);
+  GdkRectangle area;
+  gdk_screen_get_monitor_geometry(screen, monitor, &area);
+  return area;
+}
+
+struct LineMetrics {
+  int height_floor;  // no line of the label is lower (pixels)
+  int char_width;    // an average character (pixels)
+};
+
+LineMetrics MetricsOf(GtkWidget* label) {
+  PangoContext* context = gtk_widget_get_pango_context(label);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(context, gtk_widget_get_style(label)->font_desc, nullptr);
+  const int height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
+  const int width = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
+  pango_font_metrics_unref(metrics);
+  // A line set in a fallback font may be a little lower than the label's own.
+  return {std::max(1, height * 3 / 4), std::max(1, width)};
+}
+
+int RequestedHeight(GtkWidget* widget) {
+  GtkRequisition size;
+  gtk_widget_size_request(widget, &size);
+  return size.height;
+}
+
+// Whether the box as it stands, its text in its label, is no taller than
+// `room`. Texts that cannot fit are told apart before the label is laid out.
+bool FitsAsLabel(GtkWidget* box, std::string_view text, const LineMetrics& line, int room) {
+  if (text.size() > kMeasureLimit) return false;
+  if (LineCount(text) > static_cast<std::size_t>(room / line.height_floor)) return false;
+  return RequestedHeight(box) <= room;
+}
+
+// Replaces the label by a read-only view of the text in a scrolled window,
+// as tall as `room` allows. The view lays out only what it shows, so even a
+// huge text is on screen at once.
+void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const LineMetrics& line,
+                const GdkRectangle& monitor, int room) {
+  gtk_widget_hide(label);
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.data(),
+                           static_cast<gint>(text.size()));
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), scroller, TRUE, TRUE,
+                     0);
+  gtk_widget_show_all(scroller);
+  const int width = std::min(kScrolledColumns * line.char_width, monitor.width / 2);
+  gtk_widget_set_size_request(scroller, width, 0);
+  const int rest = RequestedHeight(box);
+  gtk_widget_set_size_request(scroller, width, std::max(room - rest, 4 * line.height_floor));
+}
+
+}  // namespace
+
+int RunMessageBox(BoxKind kind, const std::string& title, const std::string& text,
+                  std::initializer_list<BoxButton> buttons, int default_response) {
+  const std::string shown = SanitizeUTF8(text);
+  GtkWindow* parent = MainWindow();
+  // The box holds its own reference while it runs, so that one destroyed
+  // from inside its loop is not destroyed again after it has gone.
+  WidgetRef box(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
+                                       kind == BoxKind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                                       GTK_BUTTONS_NONE, "%s", shown.c_str()));
+  GtkDialog* dialog = GTK_DIALOG(box.get());
+  for (const BoxButton& b : buttons) gtk_dialog_add_button(dialog, b.label, b.response);
+  gtk_dialog_set_default_response(dialog, default_response);
+  gtk_window_set_title(GTK_WINDOW(dialog), SanitizeUTF8(title).c_str());
+
+  // The message area's first child is the label that holds the text.
+  GList* texts = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  GtkWidget* label = GTK_WIDGET(texts->data);
+  g_list_free(texts);
+  const GdkRectangle monitor = MonitorOf(parent);
+  const int room = monitor.height - kScreenMargin;
+  const LineMetrics line = MetricsOf(label);
+  if (!FitsAsLabel(box.get(), shown, line, room)) ScrollText(box.get(), label, shown, line, monitor, room);
+  return gtk_dialog_run(dialog);
+}
+
+void ShowMessage(const std::string& text) {
+  RunMessageBox(BoxKind::kInformation, "", text, {{GTK_STOCK_OK, GTK_RESPONSE_OK}}, GTK_RESPONSE_OK);
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_text) {
+  WidgetRef dialog(gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
+                                               GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK,
+                                               GTK_RESPONSE_OK, nullptr));
+  GtkWidget* box = dialog.get();
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(box));
+  GtkWidget* label = gtk_label_new(SanitizeUTF8(prompt).c_str());
+  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_text(GTK_ENTRY(entry), SanitizeUTF8(default_text).c_str());
+  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  gtk_box_pack_start(GTK_BOX(content), label, FALSE, FALSE, 4);
+  gtk_box_pack_start(GTK_BOX(content), entry, FALSE, FALSE, 4);
+  gtk_widget_show_all(content);
+  std::string result = default_text;
+  if (gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_OK) result = gtk_entry_get_text(GTK_ENTRY(entry));
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Start-up: the application, the main window, the hidden tool window, the
+// event loop, and the end.
+#include <cstdio>
+#include <exception>
+
+#include "platform/gtk/application.h"
+#include "platform/core/standard_streams.h"
+#include "reader/forms/startup.h"
+#include "reader/forms/unit1.h"
+
+int main(int argc, char** argv) {
+  // Before GTK opens the X connection, which would otherwise take a closed
+  // standard output's number and receive the bell.
+  platform::FillClosedStandardDescriptors();
+  try {
+    reader::StartUp(&argc, &argv);
+    platform::TApplication& app = platform::Application();
+    app.Run();
+    reader::Glossary.clear();
+    app.DestroyForms();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quadrivo: %s\n", e.what());
+    return 1;
+  }
+}
