@@ -46,7 +46,6 @@ void TApplication::Initialize(int* argc, char*** argv) {
   if (dpi <= 0 && gdk_screen_get_width_mm(screen) > 0)
     dpi = gdk_screen_get_width(screen) * 25.4 / gdk_screen_get_width_mm(screen);
   if (dpi > 0) ppi_ = static_cast<int>(std::lround(dpi));
-  initialized_ = true;
 }
 
 int TApplication::Scale(int design_value) const {

@@ -20,7 +20,6 @@ class TApplication {
   // Connects to the window system (GTK's own options are taken from argv)
   // and reads the screen's resolution.
   void Initialize(int* argc, char*** argv);
-  bool Initialized() const { return initialized_; }
 
   // Stores the new form's address in `ref` before its construction begins.
   // The first form created is the main form. The application owns the forms.
@@ -66,7 +65,6 @@ class TApplication {
  private:
   void AdoptForm(std::unique_ptr<TForm> form);
 
-  bool initialized_ = false;
   bool terminated_ = false;
   int ppi_ = 96;
   TForm* main_form_ = nullptr;

@@ -45,8 +45,6 @@ class TFont {
   void SetQuality(TFontQuality q) { quality_ = q; }
   int CharSet() const { return charset_; }
   void SetCharSet(int c) { charset_ = c; }
-  int Orientation() const { return orientation_; }
-  void SetOrientation(int o) { orientation_ = o; }
 
   // Same character set, colour, size, pixel height, name, pitch, quality, style.
   bool IsEqual(const TFont& o) const;
@@ -60,7 +58,6 @@ class TFont {
   TFontPitch pitch_ = TFontPitch::fpDefault;
   TFontQuality quality_ = TFontQuality::fqDefault;
   int charset_ = DEFAULT_CHARSET;
-  int orientation_ = 0;
 };
 
 // Pixels per inch of the screen (96 until the application is initialized).

@@ -3,24 +3,10 @@
 #include "platform/gtk/application.h"
 #include "platform/gtk/form.h"
 #include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/pango_font.h"
 #include "platform/core/text.h"
 
 namespace platform {
-
-namespace {
-
-std::string FontNameFor(const TFont& font) {
-  GtkStyle* style = gtk_widget_get_default_style();
-  FontDescriptionPtr desc(pango_font_description_copy(style->font_desc));
-  if (font.Name() != "default" && !font.Name().empty())
-    pango_font_description_set_family(desc.get(), SanitizeUTF8(font.Name()).c_str());
-  if (font.Size() > 0) pango_font_description_set_size(desc.get(), font.Size() * PANGO_SCALE);
-  pango_font_description_set_weight(desc.get(), font.Style().bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc.get(), font.Style().italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  return TakeString(pango_font_description_to_string(desc.get()));
-}
-
-}  // namespace
 
 bool TFontDialog::Execute() {
   // Our own reference: a chooser destroyed from inside its loop is not destroyed twice.
@@ -29,7 +15,7 @@ bool TFontDialog::Execute() {
   if (TForm* main = Application().MainForm())
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(main->Window()));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_font_selection_dialog_set_font_name(GTK_FONT_SELECTION_DIALOG(dialog), FontNameFor(Font).c_str());
+  gtk_font_selection_dialog_set_font_name(GTK_FONT_SELECTION_DIALOG(dialog), TakeString(pango_font_description_to_string(PangoFontOf(Font, FontSizeIn::kPoints).get())).c_str());
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   bool accepted = response == GTK_RESPONSE_OK;
   if (accepted) {

@@ -48,14 +48,13 @@ TForm::TForm() : impl_(std::make_unique<Impl>()) {
       });
       return FALSE;
     }
-    static void Allocate(GtkWidget* layout, GtkAllocation* a, gpointer self) noexcept {
+    static void Allocate(GtkWidget*, GtkAllocation* a, gpointer self) noexcept {
       Guarded([&] {
         auto* form = static_cast<TForm*>(self);
         // A hidden window's allocation is provisional; the bounds stay as set.
         if (!form->Visible()) return;
         GtkAllocation win;
         gtk_widget_get_allocation(form->Window(), &win);
-        (void)layout;
         form->SyncFromAllocation(win.width, win.height, a->width, a->height);
       });
     }

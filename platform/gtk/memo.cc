@@ -7,6 +7,7 @@
 #include "platform/gtk/form.h"
 #include "platform/gtk/guard.h"
 #include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/pango_font.h"
 #include "platform/core/pane_text.h"
 #include "platform/core/text.h"
 
@@ -237,15 +238,7 @@ void TMemo::SetFontSize(int points) {
 }
 
 void TMemo::ApplyFont() {
-  GtkStyle* style = gtk_widget_get_default_style();
-  FontDescriptionPtr desc(pango_font_description_copy(style->font_desc));
-  if (font_.Name() != "default" && !font_.Name().empty())
-    pango_font_description_set_family(desc.get(), SanitizeUTF8(font_.Name()).c_str());
-  if (font_.Height() != 0)
-    pango_font_description_set_absolute_size(desc.get(), std::abs(font_.Height()) * static_cast<double>(PANGO_SCALE));
-  pango_font_description_set_weight(desc.get(), font_.Style().bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc.get(), font_.Style().italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  gtk_widget_modify_font(View(), desc.get());
+  gtk_widget_modify_font(View(), PangoFontOf(font_, FontSizeIn::kPixels).get());
   if (font_.Color() == clDefault) {
     gtk_widget_modify_text(View(), GTK_STATE_NORMAL, nullptr);
   } else {
