@@ -26,6 +26,7 @@
 #include "platform/core/text.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace quadrivo_test {
 namespace {
@@ -332,29 +333,6 @@ TEST(SettingsRoundTrip, QuitThenStartAgainRestoresEverything) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
-
-// Lowers the largest file this process may write, as a full disk would stop
-// a write partway.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = SIG_DFL;
-};
 
 // Chooses Files > Quit and answers the error box with OK; returns its text.
 std::string QuitAnsweringTheErrorBox(reader::TForm1& f) {

@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "tests/unit/in_child.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {
@@ -91,17 +92,11 @@ TEST_F(WriteFileAtomicallyTest, ADirectoryInTheWayIsLeftAlone) {
 TEST_F(WriteFileAtomicallyTest, AFailedWriteKeepsThePreviousFileWhole) {
   const std::string previous = "200\n200\n1158\n599\n";
   dir_.Write("quadrivo.ini", previous);
-  // A file size limit makes the write fail part way.
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const std::string message =
-      InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), std::string(100, '9')); });
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
+  std::string message;
+  {
+    quadrivo_test::FileSizeLimit limit(8);
+    message = InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), std::string(100, '9')); });
+  }
 
   EXPECT_EQ(message, "Disk write error");
   EXPECT_EQ(dir_.Read("quadrivo.ini"), previous);
