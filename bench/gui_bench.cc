@@ -21,9 +21,9 @@
 #include <string>
 
 #include "bench/ratio_report.h"
-#include "platform/gtk/application.h"
 #include "platform/core/text.h"
 #include "platform/core/textfile.h"
+#include "platform/gtk/application.h"
 #include "reader/core/morph.h"
 #include "reader/forms/startup.h"
 #include "reader/forms/unit1.h"
@@ -93,11 +93,23 @@ void Measure(benchmark::State& state) {
 void ProductConcordance() { Form().MenuItem7Click(); }
 
 // Shown: the handler and the frame that shows the list's first screen.
-BENCHMARK(Measure<ProductConcordance, DrainToFrame>)->Name("BM_Concordance_Shown_Product")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Measure<SetAsOneText, DrainToFrame>)->Name("BM_Concordance_Shown_Floor")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Measure<ProductConcordance, DrainToFrame>)
+    ->Name("BM_Concordance_Shown_Product")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Measure<SetAsOneText, DrainToFrame>)
+    ->Name("BM_Concordance_Shown_Floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Settled: also the layout of the whole list, until the loop is idle.
-BENCHMARK(Measure<ProductConcordance, DrainAll>)->Name("BM_Concordance_Settled_Product")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Measure<SetAsOneText, DrainAll>)->Name("BM_Concordance_Settled_Floor")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Measure<ProductConcordance, DrainAll>)
+    ->Name("BM_Concordance_Settled_Product")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Measure<SetAsOneText, DrainAll>)
+    ->Name("BM_Concordance_Settled_Floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::string g_needle;
 
@@ -245,8 +257,8 @@ int main(int argc, char** argv) {
     DrainAll();
     const std::string listed = Form().Memo4.Text(), one_text = ConcordanceText();
     const int lines = static_cast<int>(std::count(listed.begin(), listed.end(), '\n')) + !listed.empty();
-    std::printf("Concordance of \"ὁ\" in %s: %d lines, %zu bytes%s\n", reader::MorphPath.c_str(), lines,
-                listed.size(), listed == one_text ? "" : " (the floor's text differs!)");
+    std::printf("Concordance of \"ὁ\" in %s: %d lines, %zu bytes%s\n", reader::MorphPath.c_str(), lines, listed.size(),
+                listed == one_text ? "" : " (the floor's text differs!)");
     g_needle = LastReference(Form().Memo3.Text());
     std::string codes_dir = (std::filesystem::temp_directory_path() / "quadrivo-codes-XXXXXX").string();
     if (!mkdtemp(codes_dir.data())) throw std::runtime_error("mkdtemp failed");

@@ -43,27 +43,26 @@ class Dice {
   std::mt19937 gen_;
 };
 
-constexpr std::array<const char*, 17> kOnsets{"", "κ", "λ", "μ", "ν", "π", "τ", "σ", "δ", "γ",
-                                              "θ", "φ", "χ", "ρ", "β", "ζ", "ξ"};
-constexpr std::array<const char*, 22> kVowels{"α", "ε", "η", "ι", "ο", "υ", "ω", "ά", "έ", "ή", "ί",
+constexpr std::array<const char*, 17> kOnsets{"",  "κ", "λ", "μ", "ν", "π", "τ", "σ", "δ",
+                                              "γ", "θ", "φ", "χ", "ρ", "β", "ζ", "ξ"};
+constexpr std::array<const char*, 22> kVowels{"α", "ε", "η", "ι", "ο", "υ", "ω",  "ά",  "έ",  "ή",  "ί",
                                               "ό", "ύ", "ώ", "ὰ", "ῆ", "ῶ", "αι", "ου", "ει", "αὐ", "οῖ"};
 constexpr std::array<const char*, 8> kInitials{"ἀ", "ἐ", "ἡ", "ὁ", "ἰ", "εὐ", "ὑ", "ἄ"};
-constexpr std::array<const char*, 12> kEndings{"ος", "ου", "ῳ", "ον", "οι", "ων", "οις", "ους",
-                                               "ει", "εν", "ουσιν", "ησαν"};
-constexpr std::array<const char*, 17> kArticleForms{"ὁ", "ἡ", "τό", "τοῦ", "τῆς", "τῷ", "τῇ", "τόν", "τήν",
+constexpr std::array<const char*, 12> kEndings{"ος",  "ου",  "ῳ",  "ον", "οι",    "ων",
+                                               "οις", "ους", "ει", "εν", "ουσιν", "ησαν"};
+constexpr std::array<const char*, 17> kArticleForms{"ὁ",  "ἡ",  "τό", "τοῦ", "τῆς",  "τῷ",   "τῇ",   "τόν", "τήν",
                                                     "οἱ", "αἱ", "τά", "τῶν", "τοῖς", "ταῖς", "τούς", "τάς"};
 constexpr std::array<const char*, 8> kArticleCodes{"----NSM-", "----NSF-", "----GSM-", "----DSF-",
                                                    "----ASM-", "----NPM-", "----GPM-", "----APF-"};
 constexpr std::array<const char*, 10> kPartsOfSpeech{"V-", "N-", "C-", "RP", "P-", "A-", "D-", "RD", "RR", "X-"};
 constexpr std::array<const char*, 10> kCodes{"3AAI-S--", "----NSM-", "--------", "----DPF-", "3PAI-P--",
                                              "----ASF-", "2AAD-S--", "----GSN-", "1FMI-S--", "-PAPNSM-"};
-constexpr std::array<const char*, 24> kFrench{"et", "il", "leur", "dit", "Jésus", "à", "disciples", "le", "la",
-                                              "parole", "était", "ceux", "qui", "après", "père", "élevé",
-                                              "vérité", "fête", "où", "ça", "voilà", "même", "près", "reçut"};
-constexpr std::array<const char*, 24> kEnglish{"and", "he", "said", "to", "them", "Jesus", "disciples", "the",
-                                               "word", "was", "those", "who", "after", "father", "lifted",
-                                               "truth", "feast", "where", "behold", "even", "near", "received",
-                                               "people", "city"};
+constexpr std::array<const char*, 24> kFrench{
+    "et",  "il",    "leur", "dit",   "Jésus",  "à",    "disciples", "le", "la",    "parole", "était", "ceux",
+    "qui", "après", "père", "élevé", "vérité", "fête", "où",        "ça", "voilà", "même",   "près",  "reçut"};
+constexpr std::array<const char*, 24> kEnglish{
+    "and",   "he",     "said",   "to",    "them",  "Jesus", "disciples", "the",  "word", "was",      "those",  "who",
+    "after", "father", "lifted", "truth", "feast", "where", "behold",    "even", "near", "received", "people", "city"};
 constexpr std::array<const char*, 6> kSigla{"WH", "Treg", "NIV", "RP", "WH Treg", "NIV RP"};
 
 std::string GreekStem(Dice& dice) {
@@ -176,7 +175,8 @@ void WriteBook(const fs::path& out) {
 
   std::string glossary;
   for (std::size_t i = 0; i < lemmas.size(); ++i)
-    glossary += std::to_string(i + 1) + " " + lemmas[i].text + " " + Sentence(dice, kEnglish, 12 + dice.Below(30)) + "\n";
+    glossary +=
+        std::to_string(i + 1) + " " + lemmas[i].text + " " + Sentence(dice, kEnglish, 12 + dice.Below(30)) + "\n";
   Write(out / "glossary.txt", glossary);
 
   LukeWriter luke(lemmas);

@@ -1,9 +1,9 @@
 #include "bench/ratio_report.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace bench {
 
@@ -36,8 +36,7 @@ void RatioReporter::PrintComparisons(const std::vector<Comparison>& comparisons)
     }
     const double ratio = product / floor;
     std::printf("%-44s product %9.3f ms  floor %9.3f ms  ratio %5.2fx", c.title.c_str(), product, floor, ratio);
-    if (c.target > 0)
-      std::printf("  (target <= %.2fx: %s)", c.target, ratio <= c.target ? "met" : "MISSED");
+    if (c.target > 0) std::printf("  (target <= %.2fx: %s)", c.target, ratio <= c.target ? "met" : "MISSED");
     std::printf("\n");
   }
   std::fflush(stdout);

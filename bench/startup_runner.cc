@@ -23,9 +23,9 @@ namespace {
 constexpr int kTimeoutMs = 30000;
 
 struct Run {
-  double wall_ms = 0;      // fork to exit
-  double inside_ms = 0;    // main() to the first frame, as the child saw it
-  double cpu_ms = 0;       // user and system time of the child
+  double wall_ms = 0;    // fork to exit
+  double inside_ms = 0;  // main() to the first frame, as the child saw it
+  double cpu_ms = 0;     // user and system time of the child
   double max_rss_mb = 0;
 };
 
@@ -76,8 +76,8 @@ bool RunOnce(const std::vector<std::string>& command, Run& run) {
   wait4(pid, &status, 0, &usage);
   run.wall_ms = Now() - start;
   run.max_rss_mb = usage.ru_maxrss / 1024.0;
-  run.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  run.cpu_ms =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 
   const std::size_t at = output.find("first-frame-ms ");
   if (timed_out || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {

@@ -28,8 +28,7 @@ std::string_view KeyOf(std::string_view slot) {
 }
 
 // The gloss of the lowest slot whose key is the lemma.
-std::optional<std::string> ExpectedGloss(const std::vector<std::string>& entries,
-                                         std::string_view lemma) {
+std::optional<std::string> ExpectedGloss(const std::vector<std::string>& entries, std::string_view lemma) {
   for (const std::string& e : entries) {
     if (KeyOf(e) != lemma) continue;
     const size_t blank = e.find(' ');

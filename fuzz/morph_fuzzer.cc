@@ -22,22 +22,19 @@ struct Search {
   std::optional<std::string> line;
 };
 
-Search ExpectedSearch(const std::vector<std::string>& lines, int chapter, int verse,
-                      std::string_view word) {
+Search ExpectedSearch(const std::vector<std::string>& lines, int chapter, int verse, std::string_view word) {
   for (const std::string& l : lines) {
     const auto lc = fuzz::ParseInt32(fuzz::Sub(l, 2, 2));
     const auto lv = fuzz::ParseInt32(fuzz::Sub(l, 4, 2));
     if (!lc || !lv) return {.error = true};
-    if (*lc == chapter && *lv == verse && !word.empty() &&
-        fuzz::Sub(l, 19).find(word) != std::string::npos) {
+    if (*lc == chapter && *lv == verse && !word.empty() && fuzz::Sub(l, 19).find(word) != std::string::npos) {
       return {.line = l};
     }
   }
   return {};
 }
 
-std::vector<std::string> ExpectedConcordance(const std::vector<std::string>& lines,
-                                             std::string_view lemma) {
+std::vector<std::string> ExpectedConcordance(const std::vector<std::string>& lines, std::string_view lemma) {
   std::vector<std::string> out;
   for (const std::string& l : lines) {
     if (lemma.empty() || l.size() < 8 || l.find(lemma, 7) == std::string::npos) continue;
@@ -46,8 +43,7 @@ std::vector<std::string> ExpectedConcordance(const std::vector<std::string>& lin
   return out;
 }
 
-void CheckConcordance(std::string_view file_bytes, const std::vector<std::string>& lines,
-                      std::string_view lemma) {
+void CheckConcordance(std::string_view file_bytes, const std::vector<std::string>& lines, std::string_view lemma) {
   std::vector<std::string> got;
   platform::MemoryLines file(file_bytes);
   reader::ListConcordance(file, lemma, kAbbrev, [&got](const std::string& l) { got.push_back(l); });

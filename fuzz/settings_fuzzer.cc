@@ -7,19 +7,35 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/core/errors.h"
-#include "platform/core/text.h"
 #include "platform/core/line_source.h"
+#include "platform/core/text.h"
 #include "reader/core/settings.h"
 
 namespace {
 
 // The 17 steps of a restore in their order; LoadPanes reads no line.
-enum Step { kLeft, kTop, kWidth, kHeight, kFontName, kFontSize, kAbbrev, kFrench, kEnglish,
-            kGreek, kApparatus, kLoadPanes, kMorph, kCaret0, kCaret1, kCaret2, kCaret3, kSteps };
+enum Step {
+  kLeft,
+  kTop,
+  kWidth,
+  kHeight,
+  kFontName,
+  kFontSize,
+  kAbbrev,
+  kFrench,
+  kEnglish,
+  kGreek,
+  kApparatus,
+  kLoadPanes,
+  kMorph,
+  kCaret0,
+  kCaret1,
+  kCaret2,
+  kCaret3,
+  kSteps
+};
 
-bool IsNumberStep(int step) {
-  return step <= kHeight || step == kFontSize || step >= kCaret0;
-}
+bool IsNumberStep(int step) { return step <= kHeight || step == kFontSize || step >= kCaret0; }
 
 class Recorder : public reader::SettingsTarget {
  public:
@@ -40,9 +56,7 @@ class Recorder : public reader::SettingsTarget {
   void SetFrenchPath(const std::string& v) override { Text(kFrench, v, settings.french_path); }
   void SetEnglishPath(const std::string& v) override { Text(kEnglish, v, settings.english_path); }
   void SetGreekPath(const std::string& v) override { Text(kGreek, v, settings.greek_path); }
-  void SetApparatusPath(const std::string& v) override {
-    Text(kApparatus, v, settings.apparatus_path);
-  }
+  void SetApparatusPath(const std::string& v) override { Text(kApparatus, v, settings.apparatus_path); }
   void LoadPanes() override { calls.push_back({kLoadPanes, ""}); }
   void SetMorphPath(const std::string& v) override { Text(kMorph, v, settings.morph_path); }
   void SetCaret(int pane, int pos) override {

@@ -94,9 +94,7 @@ pid_t WriterPid(std::string_view suffix) {
            digits.find_first_not_of("0123456789") == std::string_view::npos;
   };
   const std::size_t dash = suffix.find('-');
-  if (dash == std::string_view::npos || !decimal(suffix.substr(0, dash)) ||
-      !decimal(suffix.substr(dash + 1)))
-    return 0;
+  if (dash == std::string_view::npos || !decimal(suffix.substr(0, dash)) || !decimal(suffix.substr(dash + 1))) return 0;
   pid_t pid = 0;
   const auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + dash, pid);
   return ec == std::errc() && end == suffix.data() + dash ? pid : 0;
@@ -115,8 +113,7 @@ void RemoveDeadWritersFiles(const std::string& target) {
     const pid_t pid = WriterPid(name.substr(prefix.size()));
     if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
-    if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode))
+    if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       (void)::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
   }
 }

@@ -122,8 +122,7 @@ void TextReader::Close() {
   CloseOrFail(fd);
 }
 
-TextWriter::TextWriter(const std::string& path)
-    : fd_(OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)) {}
+TextWriter::TextWriter(const std::string& path) : fd_(OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)) {}
 
 TextWriter::~TextWriter() {
   // Errors on this path have nowhere to go; Close() reports them.

@@ -1,16 +1,15 @@
 #include "platform/gtk/application.h"
 
-#include "platform/core/uncaught_error.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/gtk/dialogs.h"
 #include "platform/core/errors.h"
+#include "platform/core/uncaught_error.h"
+#include "platform/gtk/dialogs.h"
 #include "platform/gtk/form.h"
-#include "platform/gtk/guard.h"
 #include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/guard.h"
 
 namespace platform {
 

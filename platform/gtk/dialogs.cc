@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/text.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/form.h"
 #include "platform/gtk/gtk_ptr.h"
-#include "platform/core/text.h"
 
 namespace platform {
 
@@ -43,8 +43,7 @@ struct LineMetrics {
 
 LineMetrics MetricsOf(GtkWidget* label) {
   PangoContext* context = gtk_widget_get_pango_context(label);
-  PangoFontMetrics* metrics =
-      pango_context_get_metrics(context, gtk_widget_get_style(label)->font_desc, nullptr);
+  PangoFontMetrics* metrics = pango_context_get_metrics(context, gtk_widget_get_style(label)->font_desc, nullptr);
   const int height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
   const int width = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
   pango_font_metrics_unref(metrics);
@@ -76,14 +75,12 @@ void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
   gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
-  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.data(),
-                           static_cast<gint>(text.size()));
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.data(), static_cast<gint>(text.size()));
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(scroller), view);
-  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), scroller, TRUE, TRUE,
-                     0);
+  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), scroller, TRUE, TRUE, 0);
   gtk_widget_show_all(scroller);
   const int width = std::min(kScrolledColumns * line.char_width, monitor.width / 2);
   gtk_widget_set_size_request(scroller, width, 0);
@@ -100,16 +97,16 @@ int RunMessageBox(BoxKind kind, const std::string& title, const std::string& tex
   // The box holds its own reference while it runs, so that one destroyed
   // from inside its loop is not destroyed again after it has gone.
   WidgetRef box(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
-                                       kind == BoxKind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
-                                       GTK_BUTTONS_NONE, "%s", shown.c_str()));
+                                       kind == BoxKind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE,
+                                       "%s", shown.c_str()));
   GtkDialog* dialog = GTK_DIALOG(box.get());
   for (const BoxButton& b : buttons) gtk_dialog_add_button(dialog, b.label, b.response);
   gtk_dialog_set_default_response(dialog, default_response);
   gtk_window_set_title(GTK_WINDOW(dialog), SanitizeUTF8(title).c_str());
 
   // The message area's first child is the label that holds the text.
-  GList* texts = gtk_container_get_children(
-      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  GList* texts =
+      gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
   GtkWidget* label = GTK_WIDGET(texts->data);
   g_list_free(texts);
   const GdkRectangle monitor = MonitorOf(parent);
@@ -125,8 +122,8 @@ void ShowMessage(const std::string& text) {
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_text) {
   WidgetRef dialog(gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
-                                               GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK,
-                                               GTK_RESPONSE_OK, nullptr));
+                                               GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK,
+                                               nullptr));
   GtkWidget* box = dialog.get();
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);

@@ -27,7 +27,6 @@ int RunMessageBox(BoxKind kind, const std::string& title, const std::string& tex
 
 // A one-line input box. OK (or Enter) returns the entry as it stands;
 // Cancel, Escape or closing the box return `default_text`.
-std::string InputBox(const std::string& caption, const std::string& prompt,
-                     const std::string& default_text);
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_text);
 
 }  // namespace platform

@@ -37,8 +37,8 @@ FontDescriptionPtr PangoFontOf(const TFont& font, FontSizeIn size) {
 }
 
 bool TFont::IsEqual(const TFont& o) const {
-  return charset_ == o.charset_ && color_ == o.color_ && size_ == o.size_ && height_ == o.height_ &&
-         name_ == o.name_ && pitch_ == o.pitch_ && quality_ == o.quality_ && style_ == o.style_;
+  return charset_ == o.charset_ && color_ == o.color_ && size_ == o.size_ && height_ == o.height_ && name_ == o.name_ &&
+         pitch_ == o.pitch_ && quality_ == o.quality_ && style_ == o.style_;
 }
 
 }  // namespace platform

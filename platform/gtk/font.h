@@ -8,7 +8,15 @@
 namespace platform {
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqCleartype, fqCleartypeNatural };
+enum class TFontQuality {
+  fqDefault,
+  fqDraft,
+  fqProof,
+  fqNonAntialiased,
+  fqAntialiased,
+  fqCleartype,
+  fqCleartypeNatural
+};
 
 struct TFontStyles {
   bool bold = false, italic = false, underline = false, strike_out = false;

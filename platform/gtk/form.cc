@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/gtk/application.h"
-#include "platform/gtk/guard.h"
-#include "platform/gtk/gtk_ptr.h"
-#include "platform/gtk/menu.h"
 #include "platform/core/text.h"
+#include "platform/gtk/application.h"
+#include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/guard.h"
+#include "platform/gtk/menu.h"
 
 namespace platform {
 
@@ -126,9 +126,7 @@ void TForm::SetMenu(TMainMenu& menu) {
   gtk_widget_show(impl_->menubar);
 }
 
-void TForm::SetToolWindowBorder() {
-  gtk_window_set_type_hint(GTK_WINDOW(Window()), GDK_WINDOW_TYPE_HINT_UTILITY);
-}
+void TForm::SetToolWindowBorder() { gtk_window_set_type_hint(GTK_WINDOW(Window()), GDK_WINDOW_TYPE_HINT_UTILITY); }
 
 void TForm::Show() {
   gtk_window_move(GTK_WINDOW(Window()), left_, top_);

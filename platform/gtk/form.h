@@ -22,7 +22,7 @@ class TForm {
 
   int Left() const { return left_; }
   int Top() const { return top_; }
-  int Width() const { return width_; }    // the whole window, menu bar included
+  int Width() const { return width_; }  // the whole window, menu bar included
   int Height() const { return height_; }
   int ClientWidth() const { return client_width_; }
   int ClientHeight() const { return client_height_; }

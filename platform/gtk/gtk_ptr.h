@@ -4,9 +4,9 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace platform {
 

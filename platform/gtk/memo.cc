@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/gtk/form.h"
-#include "platform/gtk/guard.h"
-#include "platform/gtk/gtk_ptr.h"
-#include "platform/gtk/pango_font.h"
 #include "platform/core/pane_text.h"
 #include "platform/core/text.h"
+#include "platform/gtk/form.h"
+#include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/guard.h"
+#include "platform/gtk/pango_font.h"
 
 namespace platform {
 
@@ -215,9 +215,7 @@ void TMemo::SetHideSelection(bool) {
 
 void TMemo::SetWantTabs(bool on) { want_tabs_ = on; }
 
-void TMemo::SetHint(const std::string& hint) {
-  gtk_widget_set_tooltip_text(View(), SanitizeUTF8(hint).c_str());
-}
+void TMemo::SetHint(const std::string& hint) { gtk_widget_set_tooltip_text(View(), SanitizeUTF8(hint).c_str()); }
 
 void TMemo::SetShowHint(bool on) { gtk_widget_set_has_tooltip(View(), on); }
 

@@ -59,9 +59,9 @@ class TMemo {
   void Append(const std::string& line);
 
   int SelStart() const;
-  void SetSelStart(int pos);    // caret there, nothing selected, scrolled into view
+  void SetSelStart(int pos);  // caret there, nothing selected, scrolled into view
   int SelLength() const;
-  void SetSelLength(int len);   // selects forward from the caret
+  void SetSelLength(int len);  // selects forward from the caret
   std::string SelText() const;
   void SetFocus();
 

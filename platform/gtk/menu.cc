@@ -1,10 +1,9 @@
 #include "platform/gtk/menu.h"
 
 #include "platform/core/mnemonic.h"
-
-#include "platform/gtk/guard.h"
-#include "platform/gtk/gtk_ptr.h"
 #include "platform/core/text.h"
+#include "platform/gtk/gtk_ptr.h"
+#include "platform/gtk/guard.h"
 
 namespace platform {
 

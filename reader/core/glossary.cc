@@ -6,8 +6,7 @@
 
 namespace reader {
 
-void AppendGlossary(std::vector<std::string>& table, std::int32_t& count,
-                    platform::LineSource& file) {
+void AppendGlossary(std::vector<std::string>& table, std::int32_t& count, platform::LineSource& file) {
   if (table.size() < static_cast<std::size_t>(kGlossarySlots)) table.resize(kGlossarySlots);
   do {
     if (count >= kGlossarySlots - 1) return;  // the table is full for this run
@@ -19,8 +18,8 @@ void AppendGlossary(std::vector<std::string>& table, std::int32_t& count,
   } while (!file.Eof());
 }
 
-std::optional<std::string> LookupGloss(const std::vector<std::string>& table,
-                                       std::int32_t count, std::string_view lemma) {
+std::optional<std::string> LookupGloss(const std::vector<std::string>& table, std::int32_t count,
+                                       std::string_view lemma) {
   if (count <= 0 || table.empty()) return std::nullopt;
   // A key is the text before a slot's first blank, so it holds no blank; a
   // slot without one has the empty key and is its own gloss.

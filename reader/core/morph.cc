@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "platform/core/text.h"
 #include "platform/core/line_source.h"
+#include "platform/core/text.h"
 
 namespace reader {
 
@@ -37,8 +37,7 @@ int ColumnNumber(std::string_view digits) {
 
 }  // namespace
 
-std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse,
-                                         std::string_view word) {
+std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse, std::string_view word) {
   for (;;) {
     const std::string_view line = file.ReadLine();
     // Every line is converted, even one of another verse: a malformed line
@@ -66,9 +65,7 @@ std::string ParsingCaption(std::string_view abbrev, std::string_view ref, std::s
   return caption;
 }
 
-bool ConcordanceMatches(std::string_view line, std::string_view lemma) {
-  return Pos(lemma, line, 8) > 0;
-}
+bool ConcordanceMatches(std::string_view line, std::string_view lemma) { return Pos(lemma, line, 8) > 0; }
 
 std::string ConcordanceLine(std::string_view line, std::string_view abbrev) {
   std::string out(abbrev);

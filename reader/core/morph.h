@@ -20,8 +20,7 @@ std::string StripWordPunctuation(std::string_view word);
 // reading from the file's current position; nullopt after the whole file was
 // read without a match. Columns 3-4 and 5-6 of every line read are converted
 // (EConvertError when they are not integers).
-std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse,
-                                         std::string_view word);
+std::optional<std::string> FindMorphLine(platform::LineSource& file, int chapter, int verse, std::string_view word);
 
 // The text after the line's last blank; a line ending in a blank gives " ",
 // a line without a blank is its own lemma.

@@ -1,7 +1,7 @@
 #include "reader/core/settings.h"
 
-#include "platform/core/text.h"
 #include "platform/core/line_source.h"
+#include "platform/core/text.h"
 
 namespace reader {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/gtk/application.h"
 #include "platform/core/standard_streams.h"
+#include "platform/gtk/application.h"
 #include "reader/forms/startup.h"
 #include "reader/forms/unit1.h"
 

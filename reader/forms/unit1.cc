@@ -3,12 +3,12 @@
 #include <array>
 #include <initializer_list>
 
-#include "platform/gtk/application.h"
 #include "platform/core/bell.h"
-#include "platform/gtk/clipboard.h"
-#include "platform/gtk/dialogs.h"
 #include "platform/core/text.h"
 #include "platform/core/textfile.h"
+#include "platform/gtk/application.h"
+#include "platform/gtk/clipboard.h"
+#include "platform/gtk/dialogs.h"
 #include "reader/core/catalogue.h"
 #include "reader/core/glossary.h"
 #include "reader/core/help_texts.h"
@@ -19,8 +19,8 @@
 
 namespace reader {
 
-using platform::TMemo;
 using platform::TextReader;
+using platform::TMemo;
 
 TForm1* Form1 = nullptr;
 std::string BookAbbrev;
@@ -88,9 +88,7 @@ void LoadGlossary() {
   file.Close();
 }
 
-std::optional<std::string> FindGloss(const std::string& lemma) {
-  return LookupGloss(Glossary, GlossaryCount, lemma);
-}
+std::optional<std::string> FindGloss(const std::string& lemma) { return LookupGloss(Glossary, GlossaryCount, lemma); }
 
 TForm1::TForm1() { BuildDesign(); }
 

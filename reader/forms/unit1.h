@@ -28,11 +28,11 @@ class TForm1 : public platform::TForm {
   platform::TMemo Memo2{*this};
   platform::TMemo Memo3{*this};
   platform::TMemo Memo4{*this};
-  platform::TMenuItem MenuItem1, MenuItem10, MenuItem11, MenuItem12, MenuItem13, MenuItem14, MenuItem15,
-      MenuItem16, MenuItem17, MenuItem18, MenuItem19, MenuItem2, MenuItem20, MenuItem21, MenuItem22, MenuItem23,
-      MenuItem24, MenuItem25, MenuItem26, MenuItem27, MenuItem28, MenuItem29, MenuItem3, MenuItem30, MenuItem31,
-      MenuItem32, MenuItem33, MenuItem34, MenuItem35, MenuItem36, MenuItem37, MenuItem38, MenuItem39, MenuItem4,
-      MenuItem40, MenuItem41, MenuItem5, MenuItem6, MenuItem7, MenuItem8, MenuItem9;
+  platform::TMenuItem MenuItem1, MenuItem10, MenuItem11, MenuItem12, MenuItem13, MenuItem14, MenuItem15, MenuItem16,
+      MenuItem17, MenuItem18, MenuItem19, MenuItem2, MenuItem20, MenuItem21, MenuItem22, MenuItem23, MenuItem24,
+      MenuItem25, MenuItem26, MenuItem27, MenuItem28, MenuItem29, MenuItem3, MenuItem30, MenuItem31, MenuItem32,
+      MenuItem33, MenuItem34, MenuItem35, MenuItem36, MenuItem37, MenuItem38, MenuItem39, MenuItem4, MenuItem40,
+      MenuItem41, MenuItem5, MenuItem6, MenuItem7, MenuItem8, MenuItem9;
 
   void FormActivate();
   void FormResize();
@@ -49,12 +49,11 @@ class TForm1 : public platform::TForm {
   void MenuItem41Click();  // Parsing > Variants
 
   // Files > Open, one handler a book.
-  void MenuItem12Click(), MenuItem13Click(), MenuItem14Click(), MenuItem15Click(), MenuItem16Click(),
-      MenuItem17Click(), MenuItem18Click(), MenuItem19Click(), MenuItem20Click(), MenuItem21Click(),
-      MenuItem22Click(), MenuItem23Click(), MenuItem24Click(), MenuItem25Click(), MenuItem26Click(),
-      MenuItem27Click(), MenuItem28Click(), MenuItem29Click(), MenuItem30Click(), MenuItem31Click(),
-      MenuItem32Click(), MenuItem33Click(), MenuItem34Click(), MenuItem35Click(), MenuItem36Click(),
-      MenuItem37Click(), MenuItem38Click();
+  void MenuItem12Click(), MenuItem13Click(), MenuItem14Click(), MenuItem15Click(), MenuItem16Click(), MenuItem17Click(),
+      MenuItem18Click(), MenuItem19Click(), MenuItem20Click(), MenuItem21Click(), MenuItem22Click(), MenuItem23Click(),
+      MenuItem24Click(), MenuItem25Click(), MenuItem26Click(), MenuItem27Click(), MenuItem28Click(), MenuItem29Click(),
+      MenuItem30Click(), MenuItem31Click(), MenuItem32Click(), MenuItem33Click(), MenuItem34Click(), MenuItem35Click(),
+      MenuItem36Click(), MenuItem37Click(), MenuItem38Click();
 
  private:
   void BuildDesign();

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gtk/application.h"
 #include "platform/core/text.h"
+#include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
@@ -134,10 +134,22 @@ TEST(FormSize, ARequestIsHeldBetweenNothingAndTheScreen) {
 }
 
 // Matthew at 150,120, 1000 by 700, in 14-point Noto Sans.
-const std::vector<std::string> kStored{"150", "120", "1000", "700", "Noto Sans", "14", "Mat",
-                                       "negnt_1975/40_matthieu_neg.txt", "esvnt_2016/40_matthew.txt",
-                                       "sblgnt_2010/61-Mt.txt", "sblgnt_2010/61-Mt-APP.txt",
-                                       "sblgnt_2010/61-Mt-morphgnt.txt", "0", "0", "0", "0"};
+const std::vector<std::string> kStored{"150",
+                                       "120",
+                                       "1000",
+                                       "700",
+                                       "Noto Sans",
+                                       "14",
+                                       "Mat",
+                                       "negnt_1975/40_matthieu_neg.txt",
+                                       "esvnt_2016/40_matthew.txt",
+                                       "sblgnt_2010/61-Mt.txt",
+                                       "sblgnt_2010/61-Mt-APP.txt",
+                                       "sblgnt_2010/61-Mt-morphgnt.txt",
+                                       "0",
+                                       "0",
+                                       "0",
+                                       "0"};
 enum Line : std::size_t { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kFontSize = 5 };
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -175,8 +187,7 @@ std::vector<StoredCase> StoredCases() {
       {.name = "WidthMax", .changes = {{kWidth, max}}},
       {.name = "HeightMin", .changes = {{kHeight, min}}},
       {.name = "HeightMax", .changes = {{kHeight, max}}},
-      {.name = "FontSizeMin", .changes = {{kFontSize, min}}, .size = Extent{1000, 700},
-       .font = kLargestNegativeFont},
+      {.name = "FontSizeMin", .changes = {{kFontSize, min}}, .size = Extent{1000, 700}, .font = kLargestNegativeFont},
       {.name = "FontSizeMax", .changes = {{kFontSize, max}}, .size = Extent{1000, 700}, .font = kLargestFont},
   };
 }

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 
-#include "platform/gtk/application.h"
 #include "platform/core/text.h"
+#include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
@@ -172,12 +172,24 @@ TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
       gtk_entry_set_text(entry, c.typed);
       gtk_widget_grab_focus(GTK_WIDGET(entry));
       switch (c.end) {
-        case End::kOkButton: PressButton(box, GTK_RESPONSE_OK); break;
-        case End::kEnter: PressKey(box, GDK_Return); break;
-        case End::kCancelButton: PressButton(box, GTK_RESPONSE_CANCEL); break;
-        case End::kEscape: PressKey(box, GDK_Escape); break;
-        case End::kCloseBox: SendDelete(box); break;
-        case End::kDestroyed: gtk_widget_destroy(box); break;
+        case End::kOkButton:
+          PressButton(box, GTK_RESPONSE_OK);
+          break;
+        case End::kEnter:
+          PressKey(box, GDK_Return);
+          break;
+        case End::kCancelButton:
+          PressButton(box, GTK_RESPONSE_CANCEL);
+          break;
+        case End::kEscape:
+          PressKey(box, GDK_Escape);
+          break;
+        case End::kCloseBox:
+          SendDelete(box);
+          break;
+        case End::kDestroyed:
+          gtk_widget_destroy(box);
+          break;
       }
     };
     AnswerNextDialog(answer);
@@ -352,8 +364,7 @@ TEST(Font, ChooserOpensOnTheLastAcceptedChoiceNotOnThePanes) {
 
   // The same choice again leaves the panes alone.
   int restyled = 0;
-  gulong id = g_signal_connect_swapped(f.Memo1.View(), "style-set", G_CALLBACK(+[](int* n) { ++*n; }),
-                                       &restyled);
+  gulong id = g_signal_connect_swapped(f.Memo1.View(), "style-set", G_CALLBACK(+[](int* n) { ++*n; }), &restyled);
   ChooseFont(f, "Noto Sans Bold Italic 15", &third);
   g_signal_handler_disconnect(f.Memo1.View(), id);
   EXPECT_EQ(third, "Noto Sans Bold Italic 15");
@@ -370,9 +381,15 @@ TEST(Font, CancelOrCloseChangesNothing) {
     AnswerNextDialog([end](GtkWidget* dialog, const std::string&) {
       gtk_font_selection_dialog_set_font_name(GTK_FONT_SELECTION_DIALOG(dialog), "Noto Sans Italic 30");
       switch (end) {
-        case End::kCancelButton: PressButton(dialog, GTK_RESPONSE_CANCEL); break;
-        case End::kCloseBox: SendDelete(dialog); break;
-        case End::kDestroyed: gtk_widget_destroy(dialog); break;
+        case End::kCancelButton:
+          PressButton(dialog, GTK_RESPONSE_CANCEL);
+          break;
+        case End::kCloseBox:
+          SendDelete(dialog);
+          break;
+        case End::kDestroyed:
+          gtk_widget_destroy(dialog);
+          break;
       }
     });
     Click(f.MenuItem8);

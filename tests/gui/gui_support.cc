@@ -13,9 +13,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/core/text.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/menu.h"
-#include "platform/core/text.h"
 #include "reader/forms/startup.h"
 
 namespace quadrivo_test {
@@ -48,8 +48,7 @@ WorkDir::WorkDir(const std::string& fixture) {
   std::string name = (fs::temp_directory_path() / "quadrivo-gui-XXXXXX").string();
   if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
   path_ = name;
-  if (!fixture.empty())
-    fs::copy(fs::path(QUADRIVO_FIXTURES) / fixture, path_, fs::copy_options::recursive);
+  if (!fixture.empty()) fs::copy(fs::path(QUADRIVO_FIXTURES) / fixture, path_, fs::copy_options::recursive);
   previous_ = fs::current_path().string();
   fs::current_path(path_);
 }

@@ -48,8 +48,12 @@ Box Show(platform::TMenuItem& item, End end = End::kOkButton) {
       case End::kOkButton:
         gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK)));
         break;
-      case End::kCloseBox: SendDelete(dialog); break;
-      case End::kDestroyed: gtk_widget_destroy(dialog); break;
+      case End::kCloseBox:
+        SendDelete(dialog);
+        break;
+      case End::kDestroyed:
+        gtk_widget_destroy(dialog);
+        break;
     }
   });
   Click(item);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/gtk/application.h"
 #include "platform/core/text.h"
+#include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "reader/forms/unit2.h"
 #include "tests/gui/gui_support.h"
@@ -74,14 +74,13 @@ GtkWidget* Submenu(platform::TMenuItem& item) { return gtk_menu_item_get_submenu
 TEST(MainWindow, MenuTreeHasEveryCaptionInMenuOrder) {
   reader::TForm1& f = StartReader();
   using testing::ElementsAre;
-  EXPECT_THAT(Labels(gtk_widget_get_parent(f.MenuItem1.Widget())),
-              ElementsAre("_Files", "_Edit", "_Help", "_Parsing"));
+  EXPECT_THAT(Labels(gtk_widget_get_parent(f.MenuItem1.Widget())), ElementsAre("_Files", "_Edit", "_Help", "_Parsing"));
   EXPECT_THAT(Labels(Submenu(f.MenuItem1)), ElementsAre("_Open", "_Quit"));
   EXPECT_THAT(Labels(Submenu(f.MenuItem2)),
               ElementsAre("Matthew", "Mark", "Luke", "John", "Acts", "Romans", "1 Corinthians", "2 Corinthians",
-                          "Galatians", "Ephesians", "Philippians", "Colossians", "1 Thessalonians",
-                          "2 Thessalonians", "1 Timothy", "2 Timothy", "Titus", "Philemon", "Hebrews", "James",
-                          "1 Peter", "2 Peter", "1 John", "2 John", "3 John", "Jude", "Revelation"));
+                          "Galatians", "Ephesians", "Philippians", "Colossians", "1 Thessalonians", "2 Thessalonians",
+                          "1 Timothy", "2 Timothy", "Titus", "Philemon", "Hebrews", "James", "1 Peter", "2 Peter",
+                          "1 John", "2 John", "3 John", "Jude", "Revelation"));
   EXPECT_THAT(Labels(Submenu(f.MenuItem4)), ElementsAre("_Find", "Fo_nt"));
   EXPECT_THAT(Labels(Submenu(f.MenuItem5)), ElementsAre("_About", "_Help"));
   EXPECT_THAT(Labels(Submenu(f.MenuItem11)), ElementsAre("Co_des", "Co_ncordance", "_Copy", "_Variants"));
@@ -160,8 +159,7 @@ TEST(MainWindow, UncaughtErrorBoxShowsTheMessageAndOKCarriesOn) {
   });
   Click(f.MenuItem39);  // Codes without the code table
   EXPECT_EQ(title, "Quadrivo");
-  EXPECT_EQ(text,
-            "File not found.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+  EXPECT_EQ(text, "File not found.\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
   EXPECT_FALSE(platform::Application().Terminated());
   EXPECT_TRUE(f.Visible());
 }
@@ -172,9 +170,8 @@ TEST(MainWindowDeathTest, AbortEndsTheProgramWithStatusZeroWritingNothing) {
   EXPECT_EXIT(
       {
         reader::TForm1& f = StartReader();
-        AnswerNextDialog([](GtkWidget* box, const std::string&) {
-          gtk_dialog_response(GTK_DIALOG(box), platform::kErrorBoxAbort);
-        });
+        AnswerNextDialog(
+            [](GtkWidget* box, const std::string&) { gtk_dialog_response(GTK_DIALOG(box), platform::kErrorBoxAbort); });
         Click(f.MenuItem39);
         std::exit(7);
       },

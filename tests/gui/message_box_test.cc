@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
-#include "platform/core/text.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
@@ -68,11 +68,12 @@ Box Inspect(GtkWidget* dialog, const std::string& text) {
     box.responses.push_back(gtk_dialog_get_response_for_widget(GTK_DIALOG(dialog), GTK_WIDGET(l->data)));
   g_list_free(buttons);
 
-  GList* texts = gtk_container_get_children(
-      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  GList* texts =
+      gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
   GtkWidget* label = GTK_WIDGET(texts->data);
   g_list_free(texts);
-  box.label_shown = GTK_IS_LABEL(label) && gtk_widget_get_visible(label) && gtk_label_get_text(GTK_LABEL(label)) == text;
+  box.label_shown =
+      GTK_IS_LABEL(label) && gtk_widget_get_visible(label) && gtk_label_get_text(GTK_LABEL(label)) == text;
 
   GtkWidget* view = nullptr;
   FindTextView(dialog, &view);

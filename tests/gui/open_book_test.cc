@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gtk/menu.h"
 #include "platform/core/text.h"
+#include "platform/gtk/menu.h"
 #include "reader/core/catalogue.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
@@ -106,13 +106,29 @@ TEST(LoadPanes, PanesShowTheDecodedTextWithTheCaretAtTheStart) {
     std::string_view text;
   };
   static constexpr std::array<Case, 7> kCases{{
-      {"UTF-8 mark dropped", "\xEF\xBB\xBF" "1:1 Βίβλος\n"sv, "1:1 Βίβλος\n"sv},
-      {"UTF-16 LE", "\xFF\xFE" "1\0:\0\xB1\x03\n\0"sv, "1:α\n"sv},
-      {"UTF-16 BE", "\xFE\xFF" "\0" "1\0:\x03\xB1\0\n"sv, "1:α\n"sv},
+      {"UTF-8 mark dropped",
+       "\xEF\xBB\xBF"
+       "1:1 Βίβλος\n"sv,
+       "1:1 Βίβλος\n"sv},
+      {"UTF-16 LE",
+       "\xFF\xFE"
+       "1\0:\0\xB1\x03\n\0"sv,
+       "1:α\n"sv},
+      {"UTF-16 BE",
+       "\xFE\xFF"
+       "\0"
+       "1\0:\x03\xB1\0\n"sv,
+       "1:α\n"sv},
       {"CR LF kept", "a\r\nb\r\n"sv, "a\r\nb\r\n"sv},
       {"lone CR kept", "a\rb"sv, "a\rb"sv},
-      {"invalid UTF-8", "a\xFF" "b\xC3"sv, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"sv},
-      {"NUL", "a\0b"sv, "a\xEF\xBF\xBD" "b"sv},
+      {"invalid UTF-8",
+       "a\xFF"
+       "b\xC3"sv,
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"sv},
+      {"NUL", "a\0b"sv,
+       "a\xEF\xBF\xBD"
+       "b"sv},
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
-#include "platform/core/text.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
@@ -69,8 +69,7 @@ TEST(ParsingMenu, ConcordanceReplacesTheFourthPaneWithTheLemmasLines) {
         "Mat 01:03 V- 3AAI-S-- ἐγέννησεν ἐγέννησεν ἐγέννησεν γεννάω"}},
       {"υἱοῦ", {"Mat 01:01 N- ----GSM- υἱοῦ υἱοῦ υἱοῦ υἱός", "Mat 01:01 N- ----GSM- υἱοῦ υἱοῦ υἱοῦ υἱός"}},
       {"Ἀβραὰμ",
-       {"Mat 01:01 N- ----GSM- Ἀβραάμ. Ἀβραάμ Ἀβραάμ Ἀβραάμ",
-        "Mat 01:02 N- ----NSM- Ἀβραὰμ Ἀβραὰμ Ἀβραάμ Ἀβραάμ"}},
+       {"Mat 01:01 N- ----GSM- Ἀβραάμ. Ἀβραάμ Ἀβραάμ Ἀβραάμ", "Mat 01:02 N- ----NSM- Ἀβραὰμ Ἀβραὰμ Ἀβραάμ Ἀβραάμ"}},
       {"τῆς",
        {"Mat 01:02 RA ----ASM- τὸν τὸν τόν ὁ", "Mat 01:02 RA ----ASM- τὸν τὸν τόν ὁ",
         "Mat 01:03 RA ----ASM- τὸν τὸν τόν ὁ", "Mat 01:03 RA ----ASM- τὸν τὸν τόν ὁ",
@@ -167,8 +166,8 @@ TEST(ParsingMenu, VariantsBringsTheApparatusBackAfterAConcordance) {
   OpenMatthewAndParse(f, "τὸν");
   const std::string apparatus = f.Memo4.Text();
   const std::string window_caption = f.Caption();
-  ASSERT_EQ(Lines(f.Memo4), (std::vector<std::string>{"1:1 Δαυὶδ] Δαβίδ WH", "1:2 Ἰακώβ\u0387] Ἰακώβ, RP",
-                                                      "1:3 Ζάρα] Ζαρά Treg"}));
+  ASSERT_EQ(Lines(f.Memo4),
+            (std::vector<std::string>{"1:1 Δαυὶδ] Δαβίδ WH", "1:2 Ἰακώβ\u0387] Ἰακώβ, RP", "1:3 Ζάρα] Ζαρά Treg"}));
   Click(f.MenuItem7);
   ASSERT_NE(f.Memo4.Text(), apparatus);
   EXPECT_EQ(BellsDuring([&] { Click(f.MenuItem41); }), 0);

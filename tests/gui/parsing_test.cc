@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/uncaught_error.h"
 #include "platform/core/mnemonic.h"
+#include "platform/core/text.h"
+#include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/menu.h"
-#include "platform/core/text.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 
@@ -126,10 +126,9 @@ TEST(Parsing, DoubleClicksWithoutAParsingChangeNothing) {
   };
   const std::vector<Case> kCases = {
       {"word on the title line", [] {}, "ΜΑΘΘΑΙΟΝ", nullptr},
-      {"reference running to the end of the text", [&] { pane("ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1\nΒίβλος\n"); },
-       "Βίβλος", nullptr},
-      {"no line of the verse holds the word", [&] { dir.Write(kMorph, morph_without_phares); }, "Φάρες",
+      {"reference running to the end of the text", [&] { pane("ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1\nΒίβλος\n"); }, "Βίβλος",
        nullptr},
+      {"no line of the verse holds the word", [&] { dir.Write(kMorph, morph_without_phares); }, "Φάρες", nullptr},
       {"empty MorphGNT file", [&] { dir.Write(kMorph, ""); }, "Φάρες", "\"\" is an invalid integer"},
       {"chapter that is no number before the match",
        [&] { dir.Write(kMorph, "01xx01 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος\n" + morph); }, "Φάρες",
@@ -137,8 +136,8 @@ TEST(Parsing, DoubleClicksWithoutAParsingChangeNothing) {
       {"verse that is no number before the match",
        [&] { dir.Write(kMorph, "01010x N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος\n" + morph); }, "Φάρες",
        "\"0x\" is an invalid integer"},
-      {"empty last line read without a match", [&] { dir.Write(kMorph, morph_without_phares + "\n"); },
-       "Φάρες", "\"\" is an invalid integer"},
+      {"empty last line read without a match", [&] { dir.Write(kMorph, morph_without_phares + "\n"); }, "Φάρες",
+       "\"\" is an invalid integer"},
       {"missing MorphGNT file", [&] { dir.Remove(kMorph); }, "Φάρες", "File not found"},
       {"no book open", [] { reader::MorphPath.clear(); }, "Φάρες", "File not found"},
       {"tab before the reference's colon", [&] { pane("ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat\t1:3 Φάρες καὶ\n"); }, "Φάρες",
@@ -254,8 +253,7 @@ TEST(Parsing, FailureBeforeAnyParsingLeavesTheItemHidden) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
   // The panes without a book: MorphPath stays empty.
-  reader::LoadPanes("negnt_1975/40_matthieu_neg.txt", "esvnt_2016/40_matthew.txt", kGreek,
-                    "sblgnt_2010/61-Mt-APP.txt");
+  reader::LoadPanes("negnt_1975/40_matthieu_neg.txt", "esvnt_2016/40_matthew.txt", kGreek, "sblgnt_2010/61-Mt-APP.txt");
   ASSERT_TRUE(reader::MorphPath.empty());
   DialogLog dialogs;
   DoubleClickWord(f, "Φάρες");

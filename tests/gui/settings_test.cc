@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
-#include "platform/core/text.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/file_size_limit.h"
@@ -57,9 +57,22 @@ const std::array<std::string, 4> kMatthewPanes{"negnt_1975/40_matthieu_neg.txt",
 const std::string kMatthewMorph = "sblgnt_2010/61-Mt-morphgnt.txt";
 
 // Matthew at 150,120, 1000 by 500, in 14-point Noto Sans, carets 5, 7, 9, 3.
-const std::vector<std::string> kFull{"150", "120", "1000", "500", "Noto Sans", "14", "Mat",
-                                     kMatthewPanes[0], kMatthewPanes[1], kMatthewPanes[2], kMatthewPanes[3],
-                                     kMatthewMorph, "5", "7", "9", "3"};
+const std::vector<std::string> kFull{"150",
+                                     "120",
+                                     "1000",
+                                     "500",
+                                     "Noto Sans",
+                                     "14",
+                                     "Mat",
+                                     kMatthewPanes[0],
+                                     kMatthewPanes[1],
+                                     kMatthewPanes[2],
+                                     kMatthewPanes[3],
+                                     kMatthewMorph,
+                                     "5",
+                                     "7",
+                                     "9",
+                                     "3"};
 
 // kFull with some lines replaced, by their index from 0.
 std::vector<std::string> With(std::initializer_list<std::pair<std::size_t, std::string>> changes) {
@@ -90,10 +103,20 @@ struct Restored {
 };
 
 Restored FullRestore() {
-  return {.left = 150, .top = 120, .width = 1000, .height = 500, .font_name = "Noto Sans", .font_size = 14,
-          .abbrev = "Mat", .morph = kMatthewMorph, .paths = kMatthewPanes, .panes_loaded = 4,
-          .caption = "Quadrivo: esvnt_2016/40_matthew.txt", .carets = {5, 7, 9, 3},
-          .glossary_count = kFixtureGlossaryLines, .last_entry = "Θαμάρ Tamar"};
+  return {.left = 150,
+          .top = 120,
+          .width = 1000,
+          .height = 500,
+          .font_name = "Noto Sans",
+          .font_size = 14,
+          .abbrev = "Mat",
+          .morph = kMatthewMorph,
+          .paths = kMatthewPanes,
+          .panes_loaded = 4,
+          .caption = "Quadrivo: esvnt_2016/40_matthew.txt",
+          .carets = {5, 7, 9, 3},
+          .glossary_count = kFixtureGlossaryLines,
+          .last_entry = "Θαμάρ Tamar"};
 }
 
 template <class F>
@@ -117,7 +140,8 @@ void ExpectRestored(reader::TForm1& f, const Restored& want, int bells) {
   EXPECT_EQ(bells, want.bells);
   EXPECT_TRUE(WaitFor([&] {
     return f.Left() == want.left && f.Top() == want.top && f.Width() == want.width && f.Height() == want.height;
-  })) << f.Left() << "," << f.Top() << " " << f.Width() << "x" << f.Height();
+  })) << f.Left()
+      << "," << f.Top() << " " << f.Width() << "x" << f.Height();
   // Laid out for the restored size.
   EXPECT_TRUE(WaitFor([&] { return f.Memo1.Height() == want.height - 50; })) << f.Memo1.Height();
   EXPECT_FALSE(f.MenuItem11.Visible());
@@ -151,8 +175,8 @@ struct SettingsCase {
   std::string name;
   std::optional<std::string> ini;  // nullopt: no settings file
   bool ini_is_directory = false;
-  std::string remove{};            // a fixture file deleted before the start
-  int glossary_lines = 0;          // > 0: a generated glossary of that many lines
+  std::string remove{};    // a fixture file deleted before the start
+  int glossary_lines = 0;  // > 0: a generated glossary of that many lines
   Restored want;
 };
 
@@ -168,63 +192,73 @@ std::vector<SettingsCase> SettingsCases() {
       {.name = "LinesAfterTheSixteenthIgnored", .ini = Lines(kFull) + "not a number\n\n", .want = full},
       {.name = "TwelveLines",
        .ini = Lines(First(12)),
-       .want = Changed(full, [](Restored& r) {
-         r.carets = {};
-         r.glossary_count = 0;
-         r.bells = 1;
-       })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.carets = {};
+                         r.glossary_count = 0;
+                         r.bells = 1;
+                       })},
       {.name = "FourLines",
        .ini = Lines(First(4)),
-       .want = Changed(untouched, [](Restored& r) {
-         r.left = 150, r.top = 120, r.width = 1000, r.height = 500;
-         r.font_name = "";
-         r.bells = 1;
-       })},
+       .want = Changed(untouched,
+                       [](Restored& r) {
+                         r.left = 150, r.top = 120, r.width = 1000, r.height = 500;
+                         r.font_name = "";
+                         r.bells = 1;
+                       })},
       {.name = "EmptyFile", .ini = "", .want = Changed(untouched, [](Restored& r) { r.bells = 1; })},
       {.name = "LettersOnTheFirstLine",
        .ini = Lines(With({{0, "left"}})),
        .want = Changed(untouched, [](Restored& r) { r.bells = 1; })},
       {.name = "BlankAfterTheWidth",
        .ini = Lines(With({{2, "1000 "}})),
-       .want = Changed(untouched, [](Restored& r) {
-         r.left = 150, r.top = 120;
-         r.bells = 1;
-       })},
+       .want = Changed(untouched,
+                       [](Restored& r) {
+                         r.left = 150, r.top = 120;
+                         r.bells = 1;
+                       })},
       {.name = "CaretsBeyondTheEnd",
        .ini = Lines(With({{12, "100000"}, {13, "100000"}, {14, "100000"}, {15, "2147483647"}})),
-       .want = Changed(full, [](Restored& r) { r.carets = {kEnd, kEnd, kEnd, kEnd}; })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.carets = {kEnd, kEnd, kEnd, kEnd};
+                       })},
       {.name = "WrittenBeforeAnyBook",
        .ini = Lines(With({{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}})),
-       .want = Changed(full, [](Restored& r) {
-         r.abbrev = r.morph = "";
-         r.paths = {};
-         r.panes_loaded = 0;
-         r.caption = "Quadrivo: ";
-         r.carets = {};
-         r.bells = 1;  // LoadPanes' own; the restore goes on to the glossary
-       })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.abbrev = r.morph = "";
+                         r.paths = {};
+                         r.panes_loaded = 0;
+                         r.caption = "Quadrivo: ";
+                         r.carets = {};
+                         r.bells = 1;  // LoadPanes' own; the restore goes on to the glossary
+                       })},
       {.name = "StoredGreekFileGone",
        .ini = Lines(kFull),
        .remove = "sblgnt_2010/61-Mt.txt",
-       .want = Changed(full, [](Restored& r) {
-         r.panes_loaded = 2;
-         r.carets = {5, 7, 0, 0};
-         r.bells = 1;
-       })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.panes_loaded = 2;
+                         r.carets = {5, 7, 0, 0};
+                         r.bells = 1;
+                       })},
       {.name = "GlossaryMissing",
        .ini = Lines(kFull),
        .remove = "glossary.txt",
-       .want = Changed(full, [](Restored& r) {
-         r.glossary_count = 0;
-         r.bells = 1;
-       })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.glossary_count = 0;
+                         r.bells = 1;
+                       })},
       {.name = "GlossaryLongerThanTheTable",
        .ini = Lines(kFull),
        .glossary_lines = 6000,
-       .want = Changed(full, [](Restored& r) {
-         r.glossary_count = 5546;
-         r.last_entry = "lemma5546 gloss";
-       })},
+       .want = Changed(full,
+                       [](Restored& r) {
+                         r.glossary_count = 5546;
+                         r.last_entry = "lemma5546 gloss";
+                       })},
   };
 }
 
@@ -240,7 +274,8 @@ TEST_P(SettingsFileTest, ActivationRestoresWhatTheFileHolds) {
   if (!c.remove.empty()) dir.Remove(c.remove);
   if (c.glossary_lines > 0) {
     std::string glossary;
-    for (int i = 1; i <= c.glossary_lines; ++i) glossary += std::to_string(i) + " lemma" + std::to_string(i) + " gloss\n";
+    for (int i = 1; i <= c.glossary_lines; ++i)
+      glossary += std::to_string(i) + " lemma" + std::to_string(i) + " gloss\n";
     dir.Write("glossary.txt", glossary);
   }
 
@@ -274,8 +309,8 @@ class SecondRun : public testing::Test {
 [[maybe_unused]] const bool kSecondRunRegistered = [] {
   const char* dir = std::getenv(kRestoreDirVariable);
   if (dir)
-    testing::RegisterTest("SettingsRoundTrip", "SecondRunRestoresWhatQuitWrote", nullptr, nullptr, __FILE__,
-                          __LINE__, [d = std::string(dir)]() -> testing::Test* { return new SecondRun(d); });
+    testing::RegisterTest("SettingsRoundTrip", "SecondRunRestoresWhatQuitWrote", nullptr, nullptr, __FILE__, __LINE__,
+                          [d = std::string(dir)]() -> testing::Test* { return new SecondRun(d); });
   return dir != nullptr;
 }();
 
@@ -411,8 +446,8 @@ TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
   if (geteuid() == 0) {
     ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
   }
-  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
 
   fs::permissions("quadrivo.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   {

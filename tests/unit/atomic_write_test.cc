@@ -1,11 +1,10 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +14,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
-#include "tests/unit/in_child.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/unit/in_child.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {
@@ -60,8 +59,8 @@ class WriteFileAtomicallyTest : public testing::Test {
   // Writes `content` through `path` as a user who is not root, in a child
   // that reports the message it met ("" for none).
   ChildResult WriteAsNotRoot(const std::string& path, const std::string& content) {
-    return InChild([&] { return InOutMessage([&] { WriteFileAtomically(path, content); }); },
-                   RunAs::kNotRoot, dir_.path());
+    return InChild([&] { return InOutMessage([&] { WriteFileAtomically(path, content); }); }, RunAs::kNotRoot,
+                   dir_.path());
   }
 
   ScopedTempDir dir_;
@@ -83,8 +82,7 @@ TEST_F(WriteFileAtomicallyTest, ReplacesOrCreatesTheFile) {
 TEST_F(WriteFileAtomicallyTest, ADirectoryInTheWayIsLeftAlone) {
   fs::create_directory(dir_.Path("quadrivo.ini"));
   dir_.Write("quadrivo.ini/inside", "kept");
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }),
-            "Access denied");
+  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }), "Access denied");
   EXPECT_EQ(dir_.Read("quadrivo.ini/inside"), "kept");
   EXPECT_EQ(Names(), (std::vector<std::string>{"quadrivo.ini", "quadrivo.ini/inside"}));
 }
@@ -104,8 +102,7 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteKeepsThePreviousFileWhole) {
 }
 
 TEST_F(WriteFileAtomicallyTest, AMissingDirectoryCreatesNothing) {
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("gone/quadrivo.ini"), "1\n"); }),
-            "File not found");
+  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("gone/quadrivo.ini"), "1\n"); }), "File not found");
   EXPECT_EQ(InOutMessage([] { WriteFileAtomically("", "1\n"); }), "File not found");
   EXPECT_TRUE(Names().empty());
 }
@@ -155,8 +152,7 @@ TEST(WriteFileAtomicallyLinkTest, ALinkStaysALinkAndItsFileTakesTheText) {
 TEST_F(WriteFileAtomicallyTest, LinksThatGoRoundAreRefused) {
   fs::create_symlink("b", dir_.Path("quadrivo.ini"));
   fs::create_symlink("quadrivo.ini", dir_.Path("b"));
-  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }),
-            "Path not found");
+  EXPECT_EQ(InOutMessage([&] { WriteFileAtomically(dir_.Path("quadrivo.ini"), "1\n"); }), "Path not found");
   EXPECT_EQ(Names(), (std::vector<std::string>{"b", "quadrivo.ini"}));
 }
 

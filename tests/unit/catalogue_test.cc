@@ -12,31 +12,25 @@ namespace {
 
 // The Files > Open items in menu order.
 constexpr std::array<std::string_view, 27> kCaptions{
-    "Matthew",   "Mark",          "Luke",      "John",          "Acts",
-    "Romans",    "1 Corinthians", "2 Corinthians", "Galatians", "Ephesians",
-    "Philippians", "Colossians",  "1 Thessalonians", "2 Thessalonians", "1 Timothy",
-    "2 Timothy", "Titus",         "Philemon",  "Hebrews",       "James",
-    "1 Peter",   "2 Peter",       "1 John",    "2 John",        "3 John",
-    "Jude",      "Revelation"};
+    "Matthew",       "Mark",      "Luke",      "John",        "Acts",       "Romans",          "1 Corinthians",
+    "2 Corinthians", "Galatians", "Ephesians", "Philippians", "Colossians", "1 Thessalonians", "2 Thessalonians",
+    "1 Timothy",     "2 Timothy", "Titus",     "Philemon",    "Hebrews",    "James",           "1 Peter",
+    "2 Peter",       "1 John",    "2 John",    "3 John",      "Jude",       "Revelation"};
 
 constexpr std::array<std::string_view, 27> kFrenchNames{
-    "matthieu",     "marc",         "luc",       "jean",       "actes",
-    "romains",      "1corinthiens", "2corinthiens", "galates", "ephesiens",
-    "philippiens",  "colossiens",   "1thessaloniciens", "2thessaloniciens", "1timothee",
-    "2timothee",    "tite",         "philemon",  "hebreux",    "jacques",
-    "1pierre",      "2pierre",      "1jean",     "2jean",      "3jean",
-    "jude",         "apocalypse"};
+    "matthieu",     "marc",      "luc",       "jean",        "actes",      "romains",          "1corinthiens",
+    "2corinthiens", "galates",   "ephesiens", "philippiens", "colossiens", "1thessaloniciens", "2thessaloniciens",
+    "1timothee",    "2timothee", "tite",      "philemon",    "hebreux",    "jacques",          "1pierre",
+    "2pierre",      "1jean",     "2jean",     "3jean",       "jude",       "apocalypse"};
 
-constexpr std::array<std::string_view, 27> kGreekCodes{
-    "Mt",  "Mk",  "Lk",  "Jn",  "Ac",  "Ro",  "1Co", "2Co", "Ga",
-    "Eph", "Php", "Col", "1Th", "2Th", "1Ti", "2Ti", "Tit", "Phm",
-    "Heb", "Jas", "1Pe", "2Pe", "1Jn", "2Jn", "3Jn", "Jud", "Re"};
+constexpr std::array<std::string_view, 27> kGreekCodes{"Mt",  "Mk",  "Lk",  "Jn",  "Ac",  "Ro",  "1Co", "2Co", "Ga",
+                                                       "Eph", "Php", "Col", "1Th", "2Th", "1Ti", "2Ti", "Tit", "Phm",
+                                                       "Heb", "Jas", "1Pe", "2Pe", "1Jn", "2Jn", "3Jn", "Jud", "Re"};
 
 // Not formed from any name: 15 of them differ from the Greek code.
-constexpr std::array<std::string_view, 27> kAbbrevs{
-    "Mat", "Mar", "Luk", "Jhn", "Act", "Rom", "1Co", "2Co", "Gal",
-    "Eph", "Plp", "Col", "1Th", "2Th", "1Tm", "2Tm", "Tit", "Plm",
-    "Heb", "Jam", "1Pt", "2Pt", "1Jn", "2Jn", "3Jn", "Jud", "Rev"};
+constexpr std::array<std::string_view, 27> kAbbrevs{"Mat", "Mar", "Luk", "Jhn", "Act", "Rom", "1Co", "2Co", "Gal",
+                                                    "Eph", "Plp", "Col", "1Th", "2Th", "1Tm", "2Tm", "Tit", "Plm",
+                                                    "Heb", "Jam", "1Pt", "2Pt", "1Jn", "2Jn", "3Jn", "Jud", "Rev"};
 
 std::string EnglishName(std::string_view caption) {
   std::string name;
@@ -52,8 +46,7 @@ TEST(BookCatalogueTest, EveryRowFollowsTheNamingRule) {
     const int p = static_cast<int>(i) + 1;
     SCOPED_TRACE(book.caption);
     const std::string nn = std::to_string(39 + p);
-    const std::string greek =
-        "sblgnt_2010/" + std::to_string(60 + p) + "-" + std::string(kGreekCodes[i]);
+    const std::string greek = "sblgnt_2010/" + std::to_string(60 + p) + "-" + std::string(kGreekCodes[i]);
     EXPECT_EQ(book.caption, kCaptions[i]);
     EXPECT_EQ(book.french, "negnt_1975/" + nn + "_" + std::string(kFrenchNames[i]) + "_neg.txt");
     EXPECT_EQ(book.english, "esvnt_2016/" + nn + "_" + EnglishName(kCaptions[i]) + ".txt");

@@ -15,11 +15,15 @@ using namespace std::literals;
 // what() ends at the NUL, the message goes on, in a copy too.
 TEST(ExceptionTest, MessageKeepsTheBytesAfterANul) {
   try {
-    StrToInt("\0" "1"sv);
+    StrToInt(
+        "\0"
+        "1"sv);
     FAIL() << "converted";
   } catch (const EConvertError& e) {
     const Exception copy = e;
-    EXPECT_EQ(copy.Message(), "\"\0" "1\" is an invalid integer"s);
+    EXPECT_EQ(copy.Message(),
+              "\"\0"
+              "1\" is an invalid integer"s);
   }
 }
 

@@ -1,8 +1,7 @@
 #include "reader/core/glossary.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -24,13 +23,9 @@ class GlossaryTest : public testing::Test {
   }
 
   // Slots 1 ... count_.
-  std::vector<std::string> Entries() const {
-    return {table_.begin() + 1, table_.begin() + 1 + count_};
-  }
+  std::vector<std::string> Entries() const { return {table_.begin() + 1, table_.begin() + 1 + count_}; }
 
-  std::optional<std::string> Gloss(std::string_view lemma) const {
-    return LookupGloss(table_, count_, lemma);
-  }
+  std::optional<std::string> Gloss(std::string_view lemma) const { return LookupGloss(table_, count_, lemma); }
 
   std::vector<std::string> table_;
   std::int32_t count_ = 0;
@@ -61,8 +56,7 @@ TEST_F(GlossaryTest, StoresEachLineWithoutItsLeadingField) {
       {"empty last line", "a\n\n", {"a", ""}},
       {"crlf and cr", "G1 a x\r\nG2 b y\rG3 c z", {"a x", "b y", "c z"}},
       {"cut to 255", "G1 " + long_entry, {long_entry.substr(0, 255)}},
-      {"cut inside a character", "G1 " + std::string(254, 'a') + "λ",
-       {std::string(254, 'a') + "\xCE"}},
+      {"cut inside a character", "G1 " + std::string(254, 'a') + "λ", {std::string(254, 'a') + "\xCE"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -111,8 +105,7 @@ TEST_F(GlossaryTest, LoadsAppendAndEarlierEntriesWin) {
   Load("G1 a first\nG2 b first\nG3 c first\n");
   Load("G1 a second\nG2 b second\nG3 c second\n");
   EXPECT_EQ(count_, 6);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"a first", "b first", "c first", "a second",
-                                                 "b second", "c second"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a first", "b first", "c first", "a second", "b second", "c second"}));
   EXPECT_EQ(Gloss("a"), " first");
   EXPECT_EQ(Gloss("c"), " first");
 }

@@ -29,8 +29,8 @@ enum class RunAs {
 };
 
 struct ChildResult {
-  std::string value;    // what the function returned
-  std::string failure;  // why it returned nothing: it hung, died, grew, or threw
+  std::string value;     // what the function returned
+  std::string failure;   // why it returned nothing: it hung, died, grew, or threw
   bool skipped = false;  // no user but root was to be had; `failure` says why
 };
 

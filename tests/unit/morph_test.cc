@@ -4,8 +4,8 @@
 
 #include <array>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -90,17 +90,19 @@ TEST_F(MorphFileTest, EveryLineReadMustHoldChapterAndVerse) {
     std::string error;
   };
   const std::vector<Case> kCases = {
-      {"header before the match", "book Matthew\n" + File(0, 0), 1, 1, "Βίβλος", {},
-       "\"ok\" is an invalid integer"},
-      {"bad verse of another chapter", File(0, 0) + "0102xx N- ----NSF- x x x x\n", 1, 2, "x", {},
+      {"header before the match", "book Matthew\n" + File(0, 0), 1, 1, "Βίβλος", {}, "\"ok\" is an invalid integer"},
+      {"bad verse of another chapter",
+       File(0, 0) + "0102xx N- ----NSF- x x x x\n",
+       1,
+       2,
+       "x",
+       {},
        "\"xx\" is an invalid integer"},
       {"bad line after the match", File(0, 0) + "01xx01\n", 1, 1, "Βίβλος", kLines[0], ""},
-      {"empty last line, no match", File(0, 7) + "\n", 1, 1, "λόγος", {},
-       "\"\" is an invalid integer"},
+      {"empty last line, no match", File(0, 7) + "\n", 1, 1, "λόγος", {}, "\"\" is an invalid integer"},
       {"empty last line after a match", File(0, 7) + "\n", 12, 3, "ἐν", kLines[6], ""},
       {"empty file", "", 1, 1, "Βίβλος", {}, "\"\" is an invalid integer"},
-      {"blank in the digits", "01 101 N- ----NSF- x\n", 1, 1, "x", {},
-       "\" 1\" is an invalid integer"},
+      {"blank in the digits", "01 101 N- ----NSF- x\n", 1, 1, "x", {}, "\" 1\" is an invalid integer"},
       {"0101 is 1:1", "400101 N- ----NSF- x\n", 1, 1, "x", "400101 N- ----NSF- x", ""},
   };
   for (const Case& c : kCases) {
@@ -147,15 +149,13 @@ TEST(LemmaOfTest, TakesTheTextAfterTheLastBlank) {
 }
 
 TEST(ParsingCaptionTest, JoinsAbbreviationReferenceAndLineFromColumnEight) {
-  EXPECT_EQ(ParsingCaption("Mat", "1:1", kLines[0]),
-            "Mat 1:1 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος");
+  EXPECT_EQ(ParsingCaption("Mat", "1:1", kLines[0]), "Mat 1:1 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος");
   EXPECT_EQ(ParsingCaption("Mat", "01:01", "0101"), "Mat 01:01 ");
 }
 
 TEST(ConcordanceLineTest, KeepsTheChapterDigitsAndDropsTheBook) {
   EXPECT_EQ(ConcordanceLine(kLines[0], "Mat"), "Mat 01:01 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος");
-  EXPECT_EQ(ConcordanceLine(kLines[6], "Mat"),
-            "Mat 12:03 V- 3AAI-S-- ἐνέδυσεν ἐνέδυσεν ἐνέδυσε(ν) ἐνδύω");
+  EXPECT_EQ(ConcordanceLine(kLines[6], "Mat"), "Mat 12:03 V- 3AAI-S-- ἐνέδυσεν ἐνέδυσεν ἐνέδυσε(ν) ἐνδύω");
 }
 
 TEST(ConcordanceMatchesTest, SearchesFromColumnEight) {
@@ -189,9 +189,7 @@ TEST_F(MorphFileTest, ListConcordanceGivesOneLinePerMatchingLine) {
     std::vector<std::string> want;
   };
   const std::vector<Case> kCases = {
-      {"λόγος",
-       {"Jhn 01:01 N- ----NSM- λόγος λόγος λόγος λόγος",
-        "Jhn 01:03 N- ----ASM- λόγον λόγον λόγον λόγος"}},
+      {"λόγος", {"Jhn 01:01 N- ----NSM- λόγος λόγος λόγος λόγος", "Jhn 01:03 N- ----ASM- λόγον λόγον λόγον λόγος"}},
       {"γίνομαι",
        {"Jhn 01:02 V- 3AMI-S-- ἐγένετο ἐγένετο ἐγένετο γίνομαι",
         "Jhn 01:03 V- 3AMI-S-- παρεγένετο παρεγένετο παρεγένετο παραγίνομαι"}},

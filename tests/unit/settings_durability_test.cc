@@ -2,11 +2,10 @@
 // settings file must then still be one whole file, the previous one or the
 // new one, and whatever the cut writer left behind must neither stop the next
 // Quit from writing nor stay there after it.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
@@ -17,8 +16,8 @@
 
 #include "platform/core/textfile.h"
 #include "reader/core/settings.h"
-#include "tests/unit/settings_sample.h"
 #include "tests/unit/scoped_temp_dir.h"
+#include "tests/unit/settings_sample.h"
 
 namespace reader {
 namespace {
@@ -61,8 +60,7 @@ int Leftovers(const std::string& dir, pid_t writer = 0) {
 TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
   quadrivo_test::ScopedTempDir dir;
   const std::string path = dir.Path(kSettingsFileName);
-  const std::array<std::string, 2> contents = {FormatSettings(Matthew()),
-                                               FormatSettings(LongPaths())};
+  const std::array<std::string, 2> contents = {FormatSettings(Matthew()), FormatSettings(LongPaths())};
   platform::WriteFileAtomically(path, contents[0]);
 
   const unsigned seed = std::random_device{}();
@@ -98,8 +96,8 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
     ASSERT_TRUE(platform::FileExists(path)) << "round " << round << ": the settings file is gone";
     const std::string now = dir.Read(kSettingsFileName);
     ASSERT_TRUE(now == contents[0] || now == contents[1])
-        << "round " << round << ": a file of " << now.size() << " bytes, neither the "
-        << contents[0].size() << "-byte nor the " << contents[1].size() << "-byte one";
+        << "round " << round << ": a file of " << now.size() << " bytes, neither the " << contents[0].size()
+        << "-byte nor the " << contents[1].size() << "-byte one";
     cut_mid_write += Leftovers(dir.path(), child) > 0;
   }
   // Without kills inside a write the rounds above would prove nothing.

@@ -1,5 +1,4 @@
 #include "reader/core/settings.h"
-#include "tests/unit/settings_sample.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/line_source.h"
 #include "tests/unit/failing_lines.h"
+#include "tests/unit/settings_sample.h"
 
 namespace reader {
 namespace {
@@ -110,9 +110,9 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
   std::string crlf;
   for (char c : matthew) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::vector<std::string> no_book_calls = {
-      "Left 200", "Top 200", "Width 1158", "Height 599", "FontName Sans", "FontSize 10",
-      "BookAbbrev ", "FrenchPath ", "EnglishPath ", "GreekPath ", "ApparatusPath ",
-      "LoadPanes", "MorphPath ", "Caret0 0", "Caret1 0", "Caret2 0", "Caret3 0"};
+      "Left 200",    "Top 200",     "Width 1158",   "Height 599", "FontName Sans",  "FontSize 10",
+      "BookAbbrev ", "FrenchPath ", "EnglishPath ", "GreekPath ", "ApparatusPath ", "LoadPanes",
+      "MorphPath ",  "Caret0 0",    "Caret1 0",     "Caret2 0",   "Caret3 0"};
   std::vector<std::string> four_calls = FirstCalls(4);
   four_calls.push_back("FontName ");
   std::vector<std::string> carets_calls = FirstCalls(14);
@@ -126,16 +126,12 @@ TEST(RestoreSettingsTest, AppliesEachValueAsItIsReadAndStopsAtABadNumber) {
       {"twelve lines", twelve, FirstCalls(13), "\"\" is an invalid integer"},
       {"four lines", four, four_calls, "\"\" is an invalid integer"},
       {"empty file", "", {}, "\"\" is an invalid integer"},
-      {"letters in line 1", Replace(matthew, "200\n", "abc\n"), {},
-       "\"abc\" is an invalid integer"},
-      {"trailing blank", Replace(matthew, "1158\n", "1158 \n"), FirstCalls(2),
-       "\"1158 \" is an invalid integer"},
-      {"bad font size", Replace(matthew, "12\n", "12pt\n"), FirstCalls(5),
-       "\"12pt\" is an invalid integer"},
-      {"bad caret", Replace(matthew, "morphgnt.txt\n0\n0\n", "morphgnt.txt\n-3\nx\n"),
-       carets_calls, "\"x\" is an invalid integer"},
-      {"written before any book", "200\n200\n1158\n599\nSans\n10\n\n\n\n\n\n\n0\n0\n0\n0\n",
-       no_book_calls, ""},
+      {"letters in line 1", Replace(matthew, "200\n", "abc\n"), {}, "\"abc\" is an invalid integer"},
+      {"trailing blank", Replace(matthew, "1158\n", "1158 \n"), FirstCalls(2), "\"1158 \" is an invalid integer"},
+      {"bad font size", Replace(matthew, "12\n", "12pt\n"), FirstCalls(5), "\"12pt\" is an invalid integer"},
+      {"bad caret", Replace(matthew, "morphgnt.txt\n0\n0\n", "morphgnt.txt\n-3\nx\n"), carets_calls,
+       "\"x\" is an invalid integer"},
+      {"written before any book", "200\n200\n1158\n599\nSans\n10\n\n\n\n\n\n\n0\n0\n0\n0\n", no_book_calls, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

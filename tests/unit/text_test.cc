@@ -201,16 +201,25 @@ TEST(SanitizeUTF8Test, ReplacesEachMaximalInvalidSubsequence) {
       {.name = "four bytes", .in = "\xF0\x9D\x84\x9E", .want = "\xF0\x9D\x84\x9E"},
       {.name = "highest", .in = "\xF4\x8F\xBF\xBF", .want = "\xF4\x8F\xBF\xBF"},
       {.name = "nul", .in = "a\0b"sv, .want = "a\uFFFDb"},
-      {.name = "stray continuation", .in = "a\x80" "b", .want = "a\uFFFDb"},
+      {.name = "stray continuation",
+       .in = "a\x80"
+             "b",
+       .want = "a\uFFFDb"},
       {.name = "two stray", .in = "\x80\xBF", .want = "\uFFFD\uFFFD"},
       {.name = "overlong two", .in = "\xC0\xAF", .want = "\uFFFD\uFFFD"},
       {.name = "overlong three", .in = "\xE0\x80\xAF", .want = "\uFFFD\uFFFD\uFFFD"},
       {.name = "surrogate", .in = "\xED\xA0\x80", .want = "\uFFFD\uFFFD\uFFFD"},
       {.name = "above U+10FFFF", .in = "\xF4\x90\x80\x80", .want = "\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {.name = "F5", .in = "\xF5" "a", .want = "\uFFFDa"},
+      {.name = "F5",
+       .in = "\xF5"
+             "a",
+       .want = "\uFFFDa"},
       {.name = "FF", .in = "\xFF", .want = "\uFFFD"},
       {.name = "truncated at end", .in = "a\xE2\x82", .want = "a\uFFFD"},
-      {.name = "truncated before ascii", .in = "\xE2\x82" "a", .want = "\uFFFDa"},
+      {.name = "truncated before ascii",
+       .in = "\xE2\x82"
+             "a",
+       .want = "\uFFFDa"},
       {.name = "truncated four", .in = "\xF0\x9F\x98x", .want = "\uFFFDx"},
       {.name = "lead after lead", .in = "\xCE\xCE\xBB", .want = "\uFFFDλ"},
   }};

@@ -1,11 +1,10 @@
 #include "platform/core/textfile.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -160,12 +159,12 @@ TEST(TextReaderTest, WhatIsNoRegularFileIsRefusedAtOnce) {
   dir.Path("socket").copy(addr.sun_path, sizeof addr.sun_path - 1);
   ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
   std::filesystem::create_symlink("/dev/zero", dir.Path("to-zero"));
-  const std::vector<std::string> kPaths = {dir.Path("fifo"), dir.Path("socket"), "/dev/zero",
-                                           dir.Path("to-zero"), "/dev/null"};
+  const std::vector<std::string> kPaths = {dir.Path("fifo"), dir.Path("socket"), "/dev/zero", dir.Path("to-zero"),
+                                           "/dev/null"};
   for (const std::string& path : kPaths) {
     SCOPED_TRACE(path);
-    for (const auto& read : std::vector<std::function<void()>>{
-             [&] { TextReader(path).ReadLine(); }, [&] { ReadWholeFile(path); }}) {
+    for (const auto& read :
+         std::vector<std::function<void()>>{[&] { TextReader(path).ReadLine(); }, [&] { ReadWholeFile(path); }}) {
       const ChildResult r = InChild([&] { return InOutMessage(read); });
       EXPECT_EQ(r.failure, "");
       EXPECT_EQ(r.value, "File not found");
@@ -227,8 +226,7 @@ TEST(TextWriterTest, FailuresRaiseShortMessages) {
   std::filesystem::create_directory(dir.Path("sub"));
   EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("sub")); }), "Access denied");
   EXPECT_EQ(InOutMessage([] { TextWriter writer(""); }), "File not found");
-  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }),
-            "File not found");
+  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }), "File not found");
   EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
 
   TextWriter full("/dev/full");
