@@ -1,8 +1,9 @@
 // Any bytes as "glossary.txt", loaded once or twice into one table, then a
 // few lemmas looked up. Input: one flag byte (bit 0: load twice; bit 1: the
 // table already holds all but the last 0 to 63 slots, given by bits 2-7, as
-// after earlier loads, so that small inputs fill it), one byte that picks a
-// slot whose key is looked up, then the file.
+// after earlier loads, so that small inputs fill it; with bit 1 clear, bit 2:
+// the table has not been given its slots yet), one byte that picks a slot
+// whose key is looked up, then the file.
 #include <algorithm>
 #include <optional>
 #include <string>
