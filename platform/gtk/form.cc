@@ -96,15 +96,18 @@ void TForm::SetWidth(int v) {
   const int width = std::clamp(v, 0, gdk_screen_get_width(gtk_window_get_screen(GTK_WINDOW(Window()))));
   client_width_ += width - width_;
   width_ = width;
-  gtk_window_set_default_size(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
-  gtk_window_resize(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
-  CheckResize();
+  RequestSize();
 }
 
 void TForm::SetHeight(int v) {
   const int height = std::clamp(v, 0, gdk_screen_get_height(gtk_window_get_screen(GTK_WINDOW(Window()))));
   client_height_ += height - height_;
   height_ = height;
+  RequestSize();
+}
+
+// GTK takes no window of size 0.
+void TForm::RequestSize() {
   gtk_window_set_default_size(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   gtk_window_resize(GTK_WINDOW(Window()), std::max(1, width_), std::max(1, height_));
   CheckResize();

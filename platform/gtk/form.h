@@ -59,6 +59,7 @@ class TForm {
 
  private:
   struct Impl;
+  void RequestSize();
   void CheckResize();
   void SyncFromAllocation(int width, int height, int client_width, int client_height);
   void SyncPosition(int left, int top);

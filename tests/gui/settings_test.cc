@@ -81,6 +81,12 @@ std::vector<std::string> With(std::initializer_list<std::pair<std::size_t, std::
   return lines;
 }
 
+// What Quit writes with Matthew opened in the design's window and font.
+const std::string kDesignMatthew =
+    "200\n200\n1158\n599\nNoto Sans Light\n12\nMat\nnegnt_1975/40_matthieu_neg.txt\n"
+    "esvnt_2016/40_matthew.txt\nsblgnt_2010/61-Mt.txt\nsblgnt_2010/61-Mt-APP.txt\n"
+    "sblgnt_2010/61-Mt-morphgnt.txt\n0\n0\n0\n0\n";
+
 std::vector<std::string> First(std::size_t n) { return {kFull.begin(), kFull.begin() + n}; }
 
 constexpr int kEnd = -1;  // a caret at the end of its pane's text
@@ -407,10 +413,7 @@ TEST(SettingsQuit, AFailedWriteKeepsTheWindowAndThePreviousFile) {
   // Quit again once the file can be written: the design's window and font.
   Click(f.MenuItem3);
   EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"),
-            "200\n200\n1158\n599\nNoto Sans Light\n12\nMat\nnegnt_1975/40_matthieu_neg.txt\n"
-            "esvnt_2016/40_matthew.txt\nsblgnt_2010/61-Mt.txt\nsblgnt_2010/61-Mt-APP.txt\n"
-            "sblgnt_2010/61-Mt-morphgnt.txt\n0\n0\n0\n0\n");
+  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
   EXPECT_EQ(OpenFilesHere(), 0);
 }
 
@@ -464,10 +467,7 @@ TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
     Click(f.MenuItem3);
   }
   EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"),
-            "200\n200\n1158\n599\nNoto Sans Light\n12\nMat\nnegnt_1975/40_matthieu_neg.txt\n"
-            "esvnt_2016/40_matthew.txt\nsblgnt_2010/61-Mt.txt\nsblgnt_2010/61-Mt-APP.txt\n"
-            "sblgnt_2010/61-Mt-morphgnt.txt\n0\n0\n0\n0\n");
+  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
   EXPECT_TRUE(Leftovers().empty());
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
 }

@@ -16,6 +16,7 @@
 #include "platform/core/textfile.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/unit/in_child.h"
+#include "tests/unit/in_out_message.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {
@@ -25,18 +26,9 @@ namespace fs = std::filesystem;
 using quadrivo_test::ChildResult;
 using quadrivo_test::GiveToNotRootUser;
 using quadrivo_test::InChild;
+using quadrivo_test::InOutMessage;
 using quadrivo_test::RunAs;
 using quadrivo_test::ScopedTempDir;
-
-// The message of the EInOutError that `f` raises, or "" when it raises none.
-std::string InOutMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 struct stat LinkStat(const std::string& path) {
   struct stat st {};

@@ -13,6 +13,7 @@
 
 #include "platform/core/errors.h"
 #include "tests/unit/in_child.h"
+#include "tests/unit/in_out_message.h"
 #include "tests/unit/scoped_temp_dir.h"
 
 namespace platform {
@@ -22,18 +23,9 @@ using namespace std::literals;
 using quadrivo_test::ChildResult;
 using quadrivo_test::GiveToNotRootUser;
 using quadrivo_test::InChild;
+using quadrivo_test::InOutMessage;
 using quadrivo_test::RunAs;
 using quadrivo_test::ScopedTempDir;
-
-// The message of the EInOutError that `f` raises, or "" when it raises none.
-std::string InOutMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // Reads the source to its end, checking Eof before and after each line.
 std::vector<std::string> ReadAllLines(LineSource& source) {

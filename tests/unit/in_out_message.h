@@ -1,0 +1,21 @@
+// The message of the input/output error that an action raises.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/errors.h"
+
+namespace quadrivo_test {
+
+// "" when `f` raises none.
+inline std::string InOutMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const platform::EInOutError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace quadrivo_test
