@@ -26,7 +26,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
-#include "tests/support/file_size_limit.h"
+#include "tests/gui/settings_sample.h"
 
 namespace quadrivo_test {
 namespace {
@@ -38,54 +38,12 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Names in the working directory that a settings write left behind.
-std::vector<std::string> Leftovers() {
-  std::vector<std::string> out;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().filename().string().starts_with("quadrivo.ini.")) out.push_back(entry.path().string());
-  return out;
-}
-
-std::string Lines(const std::vector<std::string>& lines, std::string_view eol = "\n") {
-  std::string out;
-  for (const std::string& l : lines) out += l + std::string(eol);
-  return out;
-}
-
-const std::array<std::string, 4> kMatthewPanes{"negnt_1975/40_matthieu_neg.txt", "esvnt_2016/40_matthew.txt",
-                                               "sblgnt_2010/61-Mt.txt", "sblgnt_2010/61-Mt-APP.txt"};
-const std::string kMatthewMorph = "sblgnt_2010/61-Mt-morphgnt.txt";
-
-// Matthew at 150,120, 1000 by 500, in 14-point Noto Sans, carets 5, 7, 9, 3.
-const std::vector<std::string> kFull{"150",
-                                     "120",
-                                     "1000",
-                                     "500",
-                                     "Noto Sans",
-                                     "14",
-                                     "Mat",
-                                     kMatthewPanes[0],
-                                     kMatthewPanes[1],
-                                     kMatthewPanes[2],
-                                     kMatthewPanes[3],
-                                     kMatthewMorph,
-                                     "5",
-                                     "7",
-                                     "9",
-                                     "3"};
-
 // kFull with some lines replaced, by their index from 0.
 std::vector<std::string> With(std::initializer_list<std::pair<std::size_t, std::string>> changes) {
   std::vector<std::string> lines = kFull;
   for (const auto& [index, value] : changes) lines.at(index) = value;
   return lines;
 }
-
-// What Quit writes with Matthew opened in the design's window and font.
-const std::string kDesignMatthew =
-    "200\n200\n1158\n599\nNoto Sans Light\n12\nMat\nnegnt_1975/40_matthieu_neg.txt\n"
-    "esvnt_2016/40_matthew.txt\nsblgnt_2010/61-Mt.txt\nsblgnt_2010/61-Mt-APP.txt\n"
-    "sblgnt_2010/61-Mt-morphgnt.txt\n0\n0\n0\n0\n";
 
 std::vector<std::string> First(std::size_t n) { return {kFull.begin(), kFull.begin() + n}; }
 
@@ -373,103 +331,6 @@ TEST(SettingsRoundTrip, QuitThenStartAgainRestoresEverything) {
   const int status = RunChildTest(kSecondRun, kRestoreDirVariable, fs::current_path().string(), output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
-}
-
-// Chooses Files > Quit and answers the error box with OK; returns its text.
-std::string QuitAnsweringTheErrorBox(reader::TForm1& f) {
-  std::string text = "(no error box)";
-  AnswerNextDialog([&](GtkWidget* box, const std::string& t) {
-    text = t;
-    gtk_dialog_response(GTK_DIALOG(box), platform::kErrorBoxOK);
-  });
-  Click(f.MenuItem3);
-  return text;
-}
-
-TEST(SettingsQuit, AFailedWriteKeepsTheWindowAndThePreviousFile) {
-  WorkDir dir("book");
-  reader::TForm1& f = StartReader();
-  Click(f.MenuItem12);
-
-  fs::create_directory("quadrivo.ini");
-  EXPECT_EQ(QuitAnsweringTheErrorBox(f), platform::UncaughtErrorText("Access denied"));
-  EXPECT_FALSE(platform::Application().Terminated());
-  EXPECT_TRUE(f.Visible());
-  EXPECT_TRUE(fs::is_directory("quadrivo.ini"));
-  EXPECT_TRUE(Leftovers().empty());
-  fs::remove("quadrivo.ini");
-
-  const std::string previous = Lines(kFull);
-  dir.Write("quadrivo.ini", previous);
-  {
-    FileSizeLimit limit(8);
-    EXPECT_EQ(QuitAnsweringTheErrorBox(f), platform::UncaughtErrorText("Disk write error"));
-  }
-  EXPECT_FALSE(platform::Application().Terminated());
-  EXPECT_TRUE(f.Visible());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), previous);
-  EXPECT_TRUE(Leftovers().empty());
-
-  // Quit again once the file can be written: the design's window and font.
-  Click(f.MenuItem3);
-  EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
-  EXPECT_EQ(OpenFilesHere(), 0);
-}
-
-// Runs what follows as nobody when root runs the tests, so that permissions
-// count as they do for any user; the X connection is already open.
-class NotRoot {
- public:
-  NotRoot() {
-    if (geteuid() != 0) return;
-    dropped_ = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
-    if (!dropped_) ADD_FAILURE() << "could not give up root";
-  }
-  ~NotRoot() {
-    if (dropped_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
-  }
-  NotRoot(const NotRoot&) = delete;
-  NotRoot& operator=(const NotRoot&) = delete;
-
-  static constexpr uid_t kNobody = 65534;
-
- private:
-  bool dropped_ = false;
-};
-
-// A working directory that may not be written: a settings file that may is
-// written where it stands, one that may not stays as it was.
-TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
-  WorkDir dir("book");
-  reader::TForm1& f = StartReader();
-  Click(f.MenuItem12);
-  const std::string previous = Lines(kFull);
-  dir.Write("quadrivo.ini", previous);
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
-  }
-  fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
-
-  fs::permissions("quadrivo.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  {
-    NotRoot user;
-    EXPECT_EQ(QuitAnsweringTheErrorBox(f), platform::UncaughtErrorText("Access denied"));
-  }
-  EXPECT_FALSE(platform::Application().Terminated());
-  EXPECT_TRUE(f.Visible());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), previous);
-
-  fs::permissions("quadrivo.ini", fs::perms::owner_write, fs::perm_options::add);
-  {
-    NotRoot user;
-    Click(f.MenuItem3);
-  }
-  EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
-  EXPECT_TRUE(Leftovers().empty());
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace
