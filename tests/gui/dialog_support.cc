@@ -1,5 +1,6 @@
 #include "tests/gui/dialog_support.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include "tests/gui/gui_support.h"
@@ -38,6 +39,29 @@ void PressKey(GtkWidget* window, guint keyval) {
     ev->key.time = GDK_CURRENT_TIME;
     gtk_main_do_event(ev);
     gdk_event_free(ev);
+  }
+}
+
+void EndDialog(GtkWidget* dialog, End end) {
+  switch (end) {
+    case End::kOkButton:
+      PressButton(dialog, GTK_RESPONSE_OK);
+      break;
+    case End::kEnter:
+      PressKey(dialog, GDK_Return);
+      break;
+    case End::kCancelButton:
+      PressButton(dialog, GTK_RESPONSE_CANCEL);
+      break;
+    case End::kEscape:
+      PressKey(dialog, GDK_Escape);
+      break;
+    case End::kCloseBox:
+      SendDelete(dialog);
+      break;
+    case End::kDestroyed:
+      gtk_widget_destroy(dialog);
+      break;
   }
 }
 

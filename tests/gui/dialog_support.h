@@ -21,6 +21,10 @@ void PressButton(GtkWidget* dialog, int response);
 // A key press as the keyboard sends it to the window with the focus.
 void PressKey(GtkWidget* window, guint keyval);
 
+// The ways a user ends a dialog, and the one that ends `dialog` as `end` says.
+enum class End { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox, kDestroyed };
+void EndDialog(GtkWidget* dialog, End end);
+
 // Edit > Find with `text` typed over the default and OK pressed.
 void Find(reader::TForm1& f, const std::string& text);
 

@@ -1,6 +1,5 @@
 // Edit > Find on the real window, with the real input box answered from inside
 // its own loop, and both Edit dialogs closing without a new activation.
-#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,7 +88,6 @@ TEST(Find, SelectsTheFirstOccurrenceInEachPaneThatHoldsIt) {
 TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
   WorkDir dir("book");
   reader::TForm1& f = StartWithMatthew();
-  enum class End { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox, kDestroyed };
   struct Case {
     End end;
     const char* typed;
@@ -126,26 +124,7 @@ TEST(Find, AcceptsTheEntryAndSearchesTheDefaultOtherwise) {
       initial = gtk_entry_get_text(entry);
       gtk_entry_set_text(entry, c.typed);
       gtk_widget_grab_focus(GTK_WIDGET(entry));
-      switch (c.end) {
-        case End::kOkButton:
-          PressButton(box, GTK_RESPONSE_OK);
-          break;
-        case End::kEnter:
-          PressKey(box, GDK_Return);
-          break;
-        case End::kCancelButton:
-          PressButton(box, GTK_RESPONSE_CANCEL);
-          break;
-        case End::kEscape:
-          PressKey(box, GDK_Escape);
-          break;
-        case End::kCloseBox:
-          SendDelete(box);
-          break;
-        case End::kDestroyed:
-          gtk_widget_destroy(box);
-          break;
-      }
+      EndDialog(box, c.end);
     };
     AnswerNextDialog(answer);
     Click(f.MenuItem6);

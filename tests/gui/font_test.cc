@@ -91,22 +91,11 @@ TEST(Font, CancelOrCloseChangesNothing) {
   WorkDir dir("book");
   reader::TForm1& f = StartWithMatthew();
   ChooseFont(f, "Noto Sans Bold 14");
-  enum class End { kCancelButton, kCloseBox, kDestroyed };
   for (End end : {End::kCancelButton, End::kCloseBox, End::kDestroyed}) {
     SCOPED_TRACE(static_cast<int>(end));
     AnswerNextDialog([end](GtkWidget* dialog, const std::string&) {
       gtk_font_selection_dialog_set_font_name(GTK_FONT_SELECTION_DIALOG(dialog), "Noto Sans Italic 30");
-      switch (end) {
-        case End::kCancelButton:
-          PressButton(dialog, GTK_RESPONSE_CANCEL);
-          break;
-        case End::kCloseBox:
-          SendDelete(dialog);
-          break;
-        case End::kDestroyed:
-          gtk_widget_destroy(dialog);
-          break;
-      }
+      EndDialog(dialog, end);
     });
     Click(f.MenuItem8);
     EXPECT_EQ(OpenDialog(), nullptr);

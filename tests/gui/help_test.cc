@@ -10,6 +10,7 @@
 #include "platform/gtk/application.h"
 #include "reader/core/help_texts.h"
 #include "reader/forms/unit1.h"
+#include "tests/gui/dialog_support.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -22,8 +23,6 @@ struct Box {
   std::vector<int> responses;  // one per button, in order
   bool ok_is_default = false;
 };
-
-enum class End { kOkButton, kCloseBox, kDestroyed };
 
 // Chooses `item`, records the box it shows, and ends that box as `end` says.
 Box Show(platform::TMenuItem& item, End end = End::kOkButton) {
@@ -44,17 +43,7 @@ Box Show(platform::TMenuItem& item, End end = End::kOkButton) {
       if (response == GTK_RESPONSE_OK) box.ok_is_default = gtk_widget_has_default(button);
     }
     g_list_free(buttons);
-    switch (end) {
-      case End::kOkButton:
-        gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK)));
-        break;
-      case End::kCloseBox:
-        SendDelete(dialog);
-        break;
-      case End::kDestroyed:
-        gtk_widget_destroy(dialog);
-        break;
-    }
+    EndDialog(dialog, end);
   });
   Click(item);
   EXPECT_TRUE(answered);
