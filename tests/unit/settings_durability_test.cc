@@ -70,9 +70,14 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
 
   int cut_mid_write = 0;  // rounds whose kill left the writer's temporary file behind
   for (int round = 0; round < 200; ++round) {
+    // The delay counts from the writer's first whole Quit: the first one in a
+    // fresh fork, under the sanitizers, takes longer than the whole delay.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
+      close(ready[0]);
       // Quits again and again, alternating the two settings, until killed; a
       // second is far longer than any delay below.
       const auto give_up = std::chrono::steady_clock::now() + 1s;
@@ -82,9 +87,15 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
         } catch (...) {
           _exit(2);
         }
+        if (i == 1 && write(ready[1], "", 1) != 1) _exit(3);
       }
       _exit(0);
     }
+    close(ready[1]);
+    char started = 0;
+    const bool under_way = read(ready[0], &started, 1) == 1;
+    close(ready[0]);
+    ASSERT_TRUE(under_way) << "round " << round << ": the writer failed its first Quit";
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
