@@ -125,7 +125,6 @@ class TempFile {
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!placed_ && !name_.empty()) ::unlink(name_.c_str());
   }
 
@@ -138,20 +137,20 @@ class TempFile {
     const std::string prefix = target + ".tmp-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0;; ++attempt) {
       const std::string name = prefix + std::to_string(counter++);
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
+      fd_.Reset(OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666));
+      if (fd_.get() >= 0) {
         name_ = name;
         break;
       }
       // A leftover of an earlier process with our pid: take the next name.
-      if ((errno != EEXIST && errno != EINTR) || attempt == 100) return false;
+      if (errno != EEXIST || attempt == 100) return false;
     }
     if (!old) return true;
-    if (::fchown(fd_, old->st_uid, old->st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old->st_gid);
-    if (::fchmod(fd_, old->st_mode & 07777) == 0) return true;
+    const int fd = fd_.get();
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    if (::fchmod(fd, old->st_mode & 07777) == 0) return true;
     const int err = errno;
-    ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     ::unlink(name_.c_str());
     name_.clear();
     errno = err;
@@ -159,11 +158,9 @@ class TempFile {
   }
 
   void Write(std::string_view content) {
-    WriteAll(fd_, content);
-    FsyncOrFail(fd_);
-    const int fd = fd_;
-    fd_ = -1;
-    CloseOrFail(fd);
+    WriteAll(fd_.get(), content);
+    FsyncOrFail(fd_.get());
+    CloseOrFail(fd_.Release());
   }
 
   void RenameOver(const std::string& target) {
@@ -188,7 +185,7 @@ class TempFile {
 
  private:
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool placed_ = false;
 };
 

@@ -33,12 +33,17 @@ const char* OpenErrorMessage(int err) {
   }
 }
 
-int OpenOrFail(const std::string& path, int flags, mode_t mode) {
-  if (path.empty()) Fail("File not found");
+int OpenRetrying(const std::string& path, int flags, mode_t mode) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int OpenOrFail(const std::string& path, int flags, mode_t mode) {
+  if (path.empty()) Fail("File not found");
+  const int fd = OpenRetrying(path, flags, mode);
   if (fd < 0) Fail(OpenErrorMessage(errno));
   return fd;
 }
@@ -78,10 +83,9 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Errors on this path have nowhere to go; a close that must be checked goes
-// through Release() and CloseOrFail.
-UniqueFd::~UniqueFd() {
+void UniqueFd::Reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
 }
 
 }  // namespace platform::file_io

@@ -14,6 +14,10 @@ namespace platform::file_io {
 // The message for an open that failed with `err`.
 const char* OpenErrorMessage(int err);
 
+// open() with O_CLOEXEC, tried again when a signal cut it short: -1 and
+// errno on failure.
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0);
+
 // An empty name is a missing file here, never standard input.
 int OpenOrFail(const std::string& path, int flags, mode_t mode = 0);
 
@@ -27,11 +31,13 @@ void CloseOrFail(int fd);
 // "." for a bare name.
 std::string DirectoryOf(const std::string& path);
 
-// Owns a descriptor; Release() hands it on, for a close whose error counts.
+// Owns a descriptor (-1: none); Release() hands it on, for a close whose
+// error counts.
 class UniqueFd {
  public:
+  UniqueFd() = default;
   explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd();
+  ~UniqueFd() { Reset(); }
   UniqueFd(const UniqueFd&) = delete;
   UniqueFd& operator=(const UniqueFd&) = delete;
 
@@ -41,9 +47,13 @@ class UniqueFd {
     fd_ = -1;
     return fd;
   }
+  // Closes the descriptor held, if any, and takes `fd`. A close here has
+  // nowhere to report to; one that must be checked goes through Release()
+  // and CloseOrFail.
+  void Reset(int fd = -1);
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 }  // namespace platform::file_io

@@ -21,10 +21,7 @@ namespace {
 // open of a FIFO return at once; a socket fails it with ENXIO.
 int OpenForReading(const std::string& path) {
   if (path.empty()) Fail("File not found");
-  int opened;
-  do {
-    opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (opened < 0 && errno == EINTR);
+  const int opened = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (opened < 0) Fail(errno == ENXIO ? "File not found" : OpenErrorMessage(errno));
   UniqueFd fd(opened);
   struct stat st;
@@ -46,15 +43,10 @@ std::size_t ReadSome(int fd, char* data, std::size_t size) {
 
 TextReader::TextReader(const std::string& path) : fd_(OpenForReading(path)) {}
 
-TextReader::~TextReader() {
-  // Errors on this path have nowhere to go; Close() reports them.
-  if (fd_ >= 0) ::close(fd_);
-}
-
 bool TextReader::Fill() {
   if (at_end_) return false;
   buf_.resize(kTextReaderBufferBytes);
-  const std::size_t n = ReadSome(fd_, buf_.data(), buf_.size());
+  const std::size_t n = ReadSome(fd_.get(), buf_.data(), buf_.size());
   buf_.resize(n);
   pos_ = 0;
   cr_known_ = false;
@@ -72,7 +64,7 @@ std::size_t TextReader::NextCr() {
 }
 
 std::string_view TextReader::ReadLine() {
-  if (fd_ < 0) Fail("File not open");
+  if (fd_.get() < 0) Fail("File not open");
   line_.clear();
   bool spans = false;  // the line began in an earlier buffer and is in line_
   for (;;) {
@@ -111,38 +103,27 @@ std::string_view TextReader::ReadLine() {
 }
 
 bool TextReader::Eof() {
-  if (fd_ < 0) Fail("File not open");
+  if (fd_.get() < 0) Fail("File not open");
   return pos_ == buf_.size() && !Fill();
 }
 
 void TextReader::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  CloseOrFail(fd);
+  if (fd_.get() >= 0) CloseOrFail(fd_.Release());
 }
 
 TextWriter::TextWriter(const std::string& path) : fd_(OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)) {}
 
-TextWriter::~TextWriter() {
-  // Errors on this path have nowhere to go; Close() reports them.
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void TextWriter::WriteLine(std::string_view line) {
-  if (fd_ < 0) Fail("File not open");
+  if (fd_.get() < 0) Fail("File not open");
   std::string bytes;
   bytes.reserve(line.size() + 1);
   bytes.append(line);
   bytes += '\n';
-  WriteAll(fd_, bytes);
+  WriteAll(fd_.get(), bytes);
 }
 
 void TextWriter::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  CloseOrFail(fd);
+  if (fd_.get() >= 0) CloseOrFail(fd_.Release());
 }
 
 bool FileExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/file_io.h"
 #include "platform/core/line_source.h"
 
 namespace platform {
@@ -20,7 +21,6 @@ inline constexpr std::size_t kTextReaderBufferBytes = 64 * 1024;
 class TextReader final : public LineSource {
  public:
   explicit TextReader(const std::string& path);
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -29,8 +29,8 @@ class TextReader final : public LineSource {
   void Close();
 
  private:
-  bool Fill();  // false at end of file
-  int fd_ = -1;
+  bool Fill();            // false at end of file
+  file_io::UniqueFd fd_;  // closed on every path; Close() reports its error
   std::string buf_;
   std::string line_;  // a line that a read of the buffer cut in two
   // The first CR at or after pos_ (buf_.size() when none), found once for
@@ -46,7 +46,6 @@ class TextReader final : public LineSource {
 class TextWriter {
  public:
   explicit TextWriter(const std::string& path);
-  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
@@ -54,7 +53,7 @@ class TextWriter {
   void Close();
 
  private:
-  int fd_ = -1;
+  file_io::UniqueFd fd_;  // closed on every path; Close() reports its error
 };
 
 // True for an existing file that is not a directory; links count by target.

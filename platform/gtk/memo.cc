@@ -16,7 +16,6 @@ namespace platform {
 // The view and its buffer. Lines appended by one handler are held apart and
 // go into the buffer in one insertion, before anything reads or changes it.
 struct TMemo::Impl {
- public:
   WidgetRef frame{gtk_scrolled_window_new(nullptr, nullptr)};
   GtkWidget* view = gtk_text_view_new();
   guint dblclick_idle = 0;
