@@ -207,32 +207,32 @@ void TForm1::OpenBook(const Book& book) {
   BookAbbrev = book.abbrev;
 }
 
-void TForm1::MenuItem12Click() { OpenBookOf(MenuItem12); }
-void TForm1::MenuItem13Click() { OpenBookOf(MenuItem13); }
-void TForm1::MenuItem14Click() { OpenBookOf(MenuItem14); }
-void TForm1::MenuItem15Click() { OpenBookOf(MenuItem15); }
-void TForm1::MenuItem16Click() { OpenBookOf(MenuItem16); }
-void TForm1::MenuItem17Click() { OpenBookOf(MenuItem17); }
-void TForm1::MenuItem18Click() { OpenBookOf(MenuItem18); }
-void TForm1::MenuItem19Click() { OpenBookOf(MenuItem19); }
-void TForm1::MenuItem20Click() { OpenBookOf(MenuItem20); }
-void TForm1::MenuItem21Click() { OpenBookOf(MenuItem21); }
-void TForm1::MenuItem22Click() { OpenBookOf(MenuItem22); }
-void TForm1::MenuItem23Click() { OpenBookOf(MenuItem23); }
-void TForm1::MenuItem24Click() { OpenBookOf(MenuItem24); }
-void TForm1::MenuItem25Click() { OpenBookOf(MenuItem25); }
-void TForm1::MenuItem26Click() { OpenBookOf(MenuItem26); }
-void TForm1::MenuItem27Click() { OpenBookOf(MenuItem27); }
-void TForm1::MenuItem28Click() { OpenBookOf(MenuItem28); }
-void TForm1::MenuItem29Click() { OpenBookOf(MenuItem29); }
-void TForm1::MenuItem30Click() { OpenBookOf(MenuItem30); }
-void TForm1::MenuItem31Click() { OpenBookOf(MenuItem31); }
-void TForm1::MenuItem32Click() { OpenBookOf(MenuItem32); }
-void TForm1::MenuItem33Click() { OpenBookOf(MenuItem33); }
-void TForm1::MenuItem34Click() { OpenBookOf(MenuItem34); }
-void TForm1::MenuItem35Click() { OpenBookOf(MenuItem35); }
-void TForm1::MenuItem36Click() { OpenBookOf(MenuItem36); }
-void TForm1::MenuItem37Click() { OpenBookOf(MenuItem37); }
-void TForm1::MenuItem38Click() { OpenBookOf(MenuItem38); }
+void TForm1::MenuItem12Click() { OpenBookOf(&TForm1::MenuItem12Click); }
+void TForm1::MenuItem13Click() { OpenBookOf(&TForm1::MenuItem13Click); }
+void TForm1::MenuItem14Click() { OpenBookOf(&TForm1::MenuItem14Click); }
+void TForm1::MenuItem15Click() { OpenBookOf(&TForm1::MenuItem15Click); }
+void TForm1::MenuItem16Click() { OpenBookOf(&TForm1::MenuItem16Click); }
+void TForm1::MenuItem17Click() { OpenBookOf(&TForm1::MenuItem17Click); }
+void TForm1::MenuItem18Click() { OpenBookOf(&TForm1::MenuItem18Click); }
+void TForm1::MenuItem19Click() { OpenBookOf(&TForm1::MenuItem19Click); }
+void TForm1::MenuItem20Click() { OpenBookOf(&TForm1::MenuItem20Click); }
+void TForm1::MenuItem21Click() { OpenBookOf(&TForm1::MenuItem21Click); }
+void TForm1::MenuItem22Click() { OpenBookOf(&TForm1::MenuItem22Click); }
+void TForm1::MenuItem23Click() { OpenBookOf(&TForm1::MenuItem23Click); }
+void TForm1::MenuItem24Click() { OpenBookOf(&TForm1::MenuItem24Click); }
+void TForm1::MenuItem25Click() { OpenBookOf(&TForm1::MenuItem25Click); }
+void TForm1::MenuItem26Click() { OpenBookOf(&TForm1::MenuItem26Click); }
+void TForm1::MenuItem27Click() { OpenBookOf(&TForm1::MenuItem27Click); }
+void TForm1::MenuItem28Click() { OpenBookOf(&TForm1::MenuItem28Click); }
+void TForm1::MenuItem29Click() { OpenBookOf(&TForm1::MenuItem29Click); }
+void TForm1::MenuItem30Click() { OpenBookOf(&TForm1::MenuItem30Click); }
+void TForm1::MenuItem31Click() { OpenBookOf(&TForm1::MenuItem31Click); }
+void TForm1::MenuItem32Click() { OpenBookOf(&TForm1::MenuItem32Click); }
+void TForm1::MenuItem33Click() { OpenBookOf(&TForm1::MenuItem33Click); }
+void TForm1::MenuItem34Click() { OpenBookOf(&TForm1::MenuItem34Click); }
+void TForm1::MenuItem35Click() { OpenBookOf(&TForm1::MenuItem35Click); }
+void TForm1::MenuItem36Click() { OpenBookOf(&TForm1::MenuItem36Click); }
+void TForm1::MenuItem37Click() { OpenBookOf(&TForm1::MenuItem37Click); }
+void TForm1::MenuItem38Click() { OpenBookOf(&TForm1::MenuItem38Click); }
 
 }  // namespace reader

@@ -58,7 +58,8 @@ class TForm1 : public platform::TForm {
  private:
   void BuildDesign();
   void OpenBook(const Book& book);
-  void OpenBookOf(const platform::TMenuItem& item);  // the catalogue row of a Files > Open item
+  // The catalogue row that kBookItems pairs with a Files > Open handler.
+  void OpenBookOf(void (TForm1::*handler)());
 };
 
 // Module state, empty or zero until a handler sets it.

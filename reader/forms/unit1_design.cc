@@ -38,7 +38,9 @@ constexpr std::array<MenuRow, 14> kMenu{{
     {&TForm1::MenuItem41, "&Variants", &TForm1::MenuItem11, &TForm1::MenuItem41Click},
 }};
 
-// Files > Open: one item a row of the catalogue, in the catalogue's order.
+// Files > Open: one item and its handler a row of the catalogue, in the
+// catalogue's order. The one place that pairs them; the handlers look
+// themselves up here.
 struct BookItem {
   TMenuItem TForm1::*item;
   void (TForm1::*click)();
@@ -136,9 +138,9 @@ void TForm1::BuildDesign() {
   OnResize = [this] { FormResize(); };
 }
 
-void TForm1::OpenBookOf(const TMenuItem& item) {
+void TForm1::OpenBookOf(void (TForm1::*handler)()) {
   for (std::size_t i = 0; i < kBookItems.size(); ++i) {
-    if (&(this->*kBookItems[i].item) == &item) return OpenBook(BookCatalogue[i]);
+    if (kBookItems[i].click == handler) return OpenBook(BookCatalogue[i]);
   }
 }
 
