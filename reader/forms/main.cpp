@@ -2,7 +2,9 @@
 // event loop, and the end.
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "platform/core/errors.h"
 #include "platform/core/standard_streams.h"
 #include "platform/gtk/application.h"
 #include "reader/forms/startup.h"
@@ -19,6 +21,13 @@ int main(int argc, char** argv) {
     reader::Glossary.clear();
     app.DestroyForms();
     return 0;
+  } catch (const platform::Exception& e) {
+    // The whole message: what() would end at a NUL in it.
+    const std::string& message = e.Message();
+    std::fprintf(stderr, "quadrivo: ");
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fprintf(stderr, "\n");
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quadrivo: %s\n", e.what());
     return 1;

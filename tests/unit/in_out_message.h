@@ -8,12 +8,12 @@
 
 namespace quadrivo_test {
 
-// "" when `f` raises none.
+// "" when `f` raises none; the whole message, a NUL in it included.
 inline std::string InOutMessage(const std::function<void()>& f) {
   try {
     f();
   } catch (const platform::EInOutError& e) {
-    return e.what();
+    return e.Message();
   }
   return "";
 }
