@@ -91,6 +91,7 @@ TEST_F(GlossaryTest, LookupTakesTheLowestSlotWhoseKeyIsTheLemma) {
       {"bare", std::nullopt},
       {"leading", std::nullopt},
       {"λόγος word,", std::nullopt},
+      {"λόγ", std::nullopt},  // begins a key without being one
       {"Λόγος", std::nullopt},
       {"λογος", std::nullopt},
       {"G3056", std::nullopt},

@@ -103,6 +103,8 @@ TEST_F(MorphFileTest, EveryLineReadMustHoldChapterAndVerse) {
       {"empty last line after a match", File(0, 7) + "\n", 12, 3, "ἐν", kLines[6], ""},
       {"empty file", "", 1, 1, "Βίβλος", {}, "\"\" is an invalid integer"},
       {"blank in the digits", "01 101 N- ----NSF- x\n", 1, 1, "x", {}, "\" 1\" is an invalid integer"},
+      {"colon in the chapter digits", "011:01 N- ----NSF- x\n", 1, 1, "x", {}, "\"1:\" is an invalid integer"},
+      {"colon in the verse digits", "0101:1 N- ----NSF- x\n", 1, 1, "x", {}, "\":1\" is an invalid integer"},
       {"0101 is 1:1", "400101 N- ----NSF- x\n", 1, 1, "x", "400101 N- ----NSF- x", ""},
   };
   for (const Case& c : kCases) {
