@@ -26,7 +26,7 @@ Search ExpectedSearch(const std::vector<std::string>& lines, int chapter, int ve
   for (const std::string& l : lines) {
     const auto lc = fuzz::ParseInt32(fuzz::Sub(l, 2, 2));
     const auto lv = fuzz::ParseInt32(fuzz::Sub(l, 4, 2));
-    if (!lc || !lv) return {.error = true};
+    if (!lc || !lv) return {.error = true, .line = std::nullopt};
     if (*lc == chapter && *lv == verse && !word.empty() && fuzz::Sub(l, 19).find(word) != std::string::npos) {
       return {.line = l};
     }

@@ -12,6 +12,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "reader/forms/unit2.h"
+#include "tests/gui/child_work_dir.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -166,9 +167,10 @@ TEST(MainWindow, UncaughtErrorBoxShowsTheMessageAndOKCarriesOn) {
 
 TEST(MainWindowDeathTest, AbortEndsTheProgramWithStatusZeroWritingNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WorkDir dir;
+  const ChildWorkDir dir;
   EXPECT_EXIT(
       {
+        ChildWorkDir::EnterInChild();
         reader::TForm1& f = StartReader();
         AnswerNextDialog(
             [](GtkWidget* box, const std::string&) { gtk_dialog_response(GTK_DIALOG(box), platform::kErrorBoxAbort); });
@@ -176,6 +178,7 @@ TEST(MainWindowDeathTest, AbortEndsTheProgramWithStatusZeroWritingNothing) {
         std::exit(7);
       },
       testing::ExitedWithCode(0), "");
+  ASSERT_TRUE(dir.Made()) << "the child worked elsewhere";
   EXPECT_FALSE(std::filesystem::exists(dir.Path("quadrivo.ini")));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
+#include "tests/gui/child_work_dir.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -232,11 +234,12 @@ TEST(MessageBox, ErrorWithAMessageOfThousandsOfLinesScrollsAndOKCarriesOn) {
 
 TEST(MessageBoxDeathTest, AbortOnAScrolledErrorBoxEndsTheProgramWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WorkDir dir("book");
-  const LongReference greek;
-  dir.Write(kGreek, greek.pane);
+  const ChildWorkDir dir;
   EXPECT_EXIT(
       {
+        ChildWorkDir::EnterInChild("book");
+        const LongReference greek;
+        std::ofstream(kGreek, std::ios::binary | std::ios::trunc) << greek.pane;
         reader::TForm1& f = StartReader();
         Click(f.MenuItem12);
         bool answered = false;

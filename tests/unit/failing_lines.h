@@ -1,10 +1,10 @@
 // A line source whose read fails after the lines it was given, as a disk
-// that gives out part way through a file.
+// that gives out part way through a file. Its lines are spoiled by the next
+// ReadLine or Eof, as a file's are (it reads them through MemoryLines).
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -14,19 +14,35 @@ namespace quadrivo_test {
 
 class FailingLines final : public platform::LineSource {
  public:
-  explicit FailingLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  explicit FailingLines(const std::vector<std::string>& lines)
+      : text_(Joined(lines)), lines_(text_), count_(lines.size()) {}
 
   std::string_view ReadLine() override {
-    if (next_ == lines_.size()) throw platform::EInOutError("Disk read error");
-    return lines_[next_++];
+    if (read_ == count_) {
+      lines_.ReadLine();  // a failed read leaves nothing of the line before either
+      throw platform::EInOutError("Disk read error");
+    }
+    ++read_;
+    return lines_.ReadLine();
   }
-  bool Eof() override { return false; }  // more is always said to follow
+  bool Eof() override {
+    lines_.Eof();
+    return false;  // more is always said to follow
+  }
 
-  std::size_t LinesRead() const { return next_; }
+  std::size_t LinesRead() const { return read_; }
 
  private:
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  }
+
+  const std::string text_;
+  platform::MemoryLines lines_;
+  const std::size_t count_;
+  std::size_t read_ = 0;
 };
 
 }  // namespace quadrivo_test

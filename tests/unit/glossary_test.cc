@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/line_source.h"
 #include "platform/core/textfile.h"
+#include "tests/unit/buffer_end_file.h"
 #include "tests/unit/failing_lines.h"
+#include "tests/unit/scoped_temp_dir.h"
 
 namespace reader {
 namespace {
@@ -91,6 +94,7 @@ TEST_F(GlossaryTest, LookupTakesTheLowestSlotWhoseKeyIsTheLemma) {
       {"bare", std::nullopt},
       {"leading", std::nullopt},
       {"λόγος word,", std::nullopt},
+      {"λόγ", std::nullopt},  // begins a key without being one
       {"Λόγος", std::nullopt},
       {"λογος", std::nullopt},
       {"G3056", std::nullopt},
@@ -144,6 +148,18 @@ TEST_F(GlossaryTest, AFileThatCannotBeReadFailsAtItsFirstLine) {
   EXPECT_EQ(count_, 1);
   EXPECT_EQ(table_.size(), static_cast<std::size_t>(kGlossarySlots));
   EXPECT_EQ(table_[1], "");
+}
+
+TEST_F(GlossaryTest, ALineEndingAtTheReadersBufferEndIsStored) {
+  const std::string content =
+      quadrivo_test::LineAtBufferEnd("G243 ἄλλος another, other, of another kind", "G3056 λόγος word");
+  const quadrivo_test::ScopedTempDir dir;
+  platform::TextReader file(dir.Write("glossary.txt", content));
+  AppendGlossary(table_, count_, file);
+  EXPECT_EQ(count_, std::count(content.begin(), content.end(), '\n'));
+  const auto slot = std::count(content.begin(), content.begin() + content.find("G3056"), '\n') + 1;
+  EXPECT_EQ(table_[static_cast<std::size_t>(slot)], "λόγος word");
+  EXPECT_EQ(Gloss("λόγος"), " word");
 }
 
 }  // namespace

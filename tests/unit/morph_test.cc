@@ -10,7 +10,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/line_source.h"
+#include "platform/core/textfile.h"
+#include "tests/unit/buffer_end_file.h"
 #include "tests/unit/failing_lines.h"
+#include "tests/unit/scoped_temp_dir.h"
 
 namespace reader {
 namespace {
@@ -103,6 +106,8 @@ TEST_F(MorphFileTest, EveryLineReadMustHoldChapterAndVerse) {
       {"empty last line after a match", File(0, 7) + "\n", 12, 3, "ἐν", kLines[6], ""},
       {"empty file", "", 1, 1, "Βίβλος", {}, "\"\" is an invalid integer"},
       {"blank in the digits", "01 101 N- ----NSF- x\n", 1, 1, "x", {}, "\" 1\" is an invalid integer"},
+      {"colon in the chapter digits", "011:01 N- ----NSF- x\n", 1, 1, "x", {}, "\"1:\" is an invalid integer"},
+      {"colon in the verse digits", "0101:1 N- ----NSF- x\n", 1, 1, "x", {}, "\":1\" is an invalid integer"},
       {"0101 is 1:1", "400101 N- ----NSF- x\n", 1, 1, "x", "400101 N- ----NSF- x", ""},
   };
   for (const Case& c : kCases) {
@@ -223,6 +228,21 @@ TEST(MorphReadErrorTest, AReadErrorEndsTheSearchAndTheListing) {
   // What was listed before the error stays listed.
   EXPECT_EQ(got, (std::vector<std::string>{"Mat 01:01 N- ----GSM- υἱοῦ υἱοῦ υἱοῦ υἱός",
                                            "Mat 01:01 N- ----DSM- υἱοῦ, υἱοῦ υἱοῦ υἱός"}));
+}
+
+TEST(MorphBufferEndTest, ALineEndingAtTheReadersBufferEndIsFoundAndListed) {
+  const std::string match = "010102 N- ----NSM- λόγος λόγος λόγος λόγος";
+  const quadrivo_test::ScopedTempDir dir;
+  const std::string path =
+      dir.Write("morphgnt.txt", quadrivo_test::LineAtBufferEnd("010101 N- ----NSF- ἄλλος ἄλλος ἄλλος ἄλλος", match));
+
+  platform::TextReader search(path);
+  EXPECT_EQ(FindMorphLine(search, 1, 2, "λόγος"), match);
+
+  platform::TextReader listing(path);
+  std::vector<std::string> got;
+  ListConcordance(listing, "λόγος", "Mat", [&](const std::string& line) { got.push_back(line); });
+  EXPECT_EQ(got, std::vector<std::string>{"Mat 01:02 N- ----NSM- λόγος λόγος λόγος λόγος"});
 }
 
 }  // namespace

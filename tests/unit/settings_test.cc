@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/line_source.h"
+#include "platform/core/textfile.h"
 #include "tests/unit/failing_lines.h"
+#include "tests/unit/scoped_temp_dir.h"
 #include "tests/unit/settings_sample.h"
 
 namespace reader {
@@ -168,6 +172,35 @@ TEST(RestoreSettingsTest, AReadErrorKeepsWhatWasAppliedBeforeIt) {
   EXPECT_THROW(RestoreSettings(file, target), platform::EInOutError);
   // Eleven lines applied and the panes loaded; the MorphGNT path was never read.
   EXPECT_EQ(target.calls, FirstCalls(12));
+}
+
+TEST(RestoreSettingsTest, ReadsATextLineEndingAtTheReadersBufferEnd) {
+  // Each text line in turn made long enough to end at the last byte of the
+  // reader's first buffer, which the read of the next line refills.
+  std::vector<std::string> lines;
+  for (std::string_view rest = kMatthew; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+    lines.emplace_back(rest.substr(0, rest.find('\n')));
+  }
+  const quadrivo_test::ScopedTempDir dir;
+  for (const std::size_t line : {5u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+    SCOPED_TRACE(line);
+    std::vector<std::string> long_lines = lines;
+    std::size_t before = 0;
+    for (std::size_t i = 0; i + 1 < line; ++i) before += lines[i].size() + 1;
+    const std::string pad(platform::kTextReaderBufferBytes - before - lines[line - 1].size() - 1, 'x');
+    long_lines[line - 1] += pad;
+    std::string content;
+    for (const std::string& l : long_lines) content += l + "\n";
+    std::vector<std::string> calls = kMatthewCalls;
+    calls[line <= 11 ? line - 1 : line] += pad;  // LoadPanes comes after line 11
+
+    platform::TextReader file(dir.Write("quadrivo.ini", content));
+    RecordingTarget target;
+    RestoreSettings(file, target);
+    // Not EXPECT_EQ: the long value would fill the report.
+    const auto differs = std::mismatch(target.calls.begin(), target.calls.end(), calls.begin(), calls.end());
+    EXPECT_TRUE(target.calls == calls) << "first difference at call " << differs.first - target.calls.begin();
+  }
 }
 
 }  // namespace
