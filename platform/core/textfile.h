@@ -42,21 +42,9 @@ class TextReader final : public LineSource {
   bool at_end_ = false;
 };
 
-// Creates or empties the file; WriteLine appends the text and one LF.
-class TextWriter {
- public:
-  explicit TextWriter(const std::string& path);
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-
-  void WriteLine(std::string_view line);
-  void Close();
-
- private:
-  file_io::UniqueFd fd_;  // closed on every path; Close() reports its error
-};
-
-// True for an existing file that is not a directory; links count by target.
+// True for an existing regular file; links count by their target. A directory,
+// a FIFO, a socket or a device is no file here: nothing that TextReader would
+// read.
 bool FileExists(const std::string& path);
 
 // The whole file's bytes. Raises EInOutError when it cannot be opened or read;
