@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "tests/unit/fault_injection.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/in_out_message.h"
 #include "tests/unit/scoped_temp_dir.h"
@@ -115,6 +116,20 @@ TEST(TextReaderTest, OpenReadsNothingAndReadErrorsRaise) {
   TextReader reader("/proc/self/mem");
   EXPECT_EQ(InOutMessage([&] { reader.ReadLine(); }), "Disk read error");
   EXPECT_EQ(InOutMessage([] { ReadWholeFile("/proc/self/mem"); }), "Disk read error");
+}
+
+// An open file that cannot be looked at is a failed read, not a missing file.
+TEST(TextReaderTest, AFailedLookAtTheOpenFileIsAReadError) {
+  ScopedTempDir dir;
+  const std::string path = dir.Write("f.txt", "a\n");
+  quadrivo_test::Faults faults;
+  faults.rules = "fstat@1:EIO:" + path;
+  for (const std::string verb : {"read", "lines"}) {
+    SCOPED_TRACE(verb);
+    const ChildResult r = quadrivo_test::RunFileLayer({verb, path}, faults);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.value, "Disk read error");
+  }
 }
 
 TEST(TextReaderTest, OpenFailuresRaiseShortMessages) {
