@@ -150,12 +150,12 @@ void ParseRule(char* text) {
 }
 
 void Init() {
-  static char spec[8192];
+  static char text[8192];
   if (const char* faults = getenv("QUADRIVO_FAULTS")) {
-    snprintf(spec, sizeof spec, "%s", faults);
+    snprintf(text, sizeof text, "%s", faults);
     char* save = nullptr;
     // strtok inside ParseRule would lose our place: split on ';' by hand.
-    for (char* rule = spec; rule && *rule; rule = save) {
+    for (char* rule = text; rule && *rule; rule = save) {
       save = strchr(rule, ';');
       if (save) *save++ = '\0';
       ParseRule(rule);
