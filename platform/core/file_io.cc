@@ -53,6 +53,29 @@ void MakeBlocking(int fd, const char* message) {
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(message);
 }
 
+std::size_t ReadSome(int fd, char* data, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, data, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail("Disk read error");
+  return static_cast<std::size_t>(n);
+}
+
+std::string ReadToEnd(int fd, std::size_t chunk, std::size_t expected) {
+  std::string bytes;
+  if (expected > 0) bytes.reserve(expected + chunk);
+  std::size_t used = 0;
+  for (;;) {
+    if (bytes.size() - used < chunk) bytes.resize(used + chunk);
+    const std::size_t n = ReadSome(fd, bytes.data() + used, bytes.size() - used);
+    if (n == 0) break;
+    used += n;
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -60,6 +83,24 @@ void WriteAll(int fd, std::string_view bytes) {
     if (n <= 0) Fail("Disk write error");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("Disk write error");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+}
+
+void TruncateOrFail(int fd, off_t length) {
+  int r;
+  do {
+    r = ::ftruncate(fd, length);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) Fail("Disk write error");
 }
 
 void FsyncOrFail(int fd) {

@@ -24,7 +24,16 @@ int OpenOrFail(const std::string& path, int flags, mode_t mode = 0);
 // Clears the O_NONBLOCK that kept an open from waiting.
 void MakeBlocking(int fd, const char* message);
 
+// One read of up to `size` bytes; 0 at the end of the file.
+std::size_t ReadSome(int fd, char* data, std::size_t size);
+// The bytes from the descriptor's offset to the end, read `chunk` at a time;
+// room for `expected` of them and the read that finds the end is made at once.
+std::string ReadToEnd(int fd, std::size_t chunk, std::size_t expected = 0);
+
 void WriteAll(int fd, std::string_view bytes);
+// Writes at `offset` without moving the descriptor's offset.
+void WriteAllAt(int fd, std::string_view bytes, off_t offset);
+void TruncateOrFail(int fd, off_t length);
 void FsyncOrFail(int fd);
 void CloseOrFail(int fd);
 

@@ -25,18 +25,11 @@ int OpenForReading(const std::string& path) {
   if (opened < 0) Fail(errno == ENXIO ? "File not found" : OpenErrorMessage(errno));
   UniqueFd fd(opened);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail("File not found");
+  // The file is open, so a failed look at it is a failed read.
+  if (::fstat(fd.get(), &st) != 0) Fail("Disk read error");
+  if (!S_ISREG(st.st_mode)) Fail("File not found");
   MakeBlocking(fd.get(), "Disk read error");
   return fd.Release();
-}
-
-std::size_t ReadSome(int fd, char* data, std::size_t size) {
-  ssize_t n;
-  do {
-    n = ::read(fd, data, size);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) Fail("Disk read error");
-  return static_cast<std::size_t>(n);
 }
 
 }  // namespace
@@ -111,44 +104,16 @@ void TextReader::Close() {
   if (fd_.get() >= 0) CloseOrFail(fd_.Release());
 }
 
-TextWriter::TextWriter(const std::string& path) : fd_(OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC, 0666)) {}
-
-void TextWriter::WriteLine(std::string_view line) {
-  if (fd_.get() < 0) Fail("File not open");
-  std::string bytes;
-  bytes.reserve(line.size() + 1);
-  bytes.append(line);
-  bytes += '\n';
-  WriteAll(fd_.get(), bytes);
-}
-
-void TextWriter::Close() {
-  if (fd_.get() >= 0) CloseOrFail(fd_.Release());
-}
-
 bool FileExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string ReadWholeFile(const std::string& path) {
   const UniqueFd file(OpenForReading(path));  // read-only: no close error loses data
-  const int fd = file.get();
-  std::string bytes;
   struct stat st;
-  // Room for the whole file and the read that finds its end: one allocation.
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size) + kTextReaderBufferBytes);
-  }
-  std::size_t used = 0;
-  for (;;) {
-    if (bytes.size() - used < kTextReaderBufferBytes) bytes.resize(used + kTextReaderBufferBytes);
-    const std::size_t n = ReadSome(fd, bytes.data() + used, bytes.size() - used);
-    if (n == 0) break;
-    used += n;
-  }
-  bytes.resize(used);
-  return bytes;
+  const bool sized = ::fstat(file.get(), &st) == 0 && st.st_size > 0;
+  return ReadToEnd(file.get(), kTextReaderBufferBytes, sized ? static_cast<std::size_t>(st.st_size) : 0);
 }
 
 }  // namespace platform

@@ -42,42 +42,34 @@ class TextReader final : public LineSource {
   bool at_end_ = false;
 };
 
-// Creates or empties the file; WriteLine appends the text and one LF.
-class TextWriter {
- public:
-  explicit TextWriter(const std::string& path);
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-
-  void WriteLine(std::string_view line);
-  void Close();
-
- private:
-  file_io::UniqueFd fd_;  // closed on every path; Close() reports its error
-};
-
-// True for an existing file that is not a directory; links count by target.
+// True for an existing regular file; links count by their target. A directory,
+// a FIFO, a socket or a device is no file here: nothing that TextReader would
+// read.
 bool FileExists(const std::string& path);
 
 // The whole file's bytes. Raises EInOutError when it cannot be opened or read;
 // it opens what TextReader opens.
 std::string ReadWholeFile(const std::string& path);
 
-// Makes the file that `path` names hold exactly `content`. Symbolic links are
-// followed, and the file at their end is replaced: written to a new file in its
-// directory with its owner, group and permission bits, flushed to disk and
-// renamed over it, so that a write cut short leaves the old file whole. On any
-// failure there the new file is removed, the old one is left as it was, and
-// EInOutError is raised. An existing file that the process may not open for
-// writing is refused ("Access denied").
+// Makes the file that `path` names hold exactly `content`, or raises
+// EInOutError and leaves it as it was. Symbolic links are followed, and the
+// file at their end is replaced: written to a new file beside it (private to
+// its owner until it has the old file's owner, group and permission bits),
+// flushed to disk and renamed over it. An existing file that the process may
+// not open for writing is refused ("Access denied").
 //
-// The file is written in place instead (emptied, written, flushed) when
-// replacing it would lose what it is: when it has other hard links, when it is
-// no regular file (a FIFO, a device), or when no new file can be made beside
-// it. Such a write is not atomic.
+// A regular file is written in place when replacing it would lose what it is:
+// when it has other hard links, when the new file cannot be given its owner,
+// group or mode, or when its directory refuses a new file. The new text then
+// goes over the old from the start, is flushed, and the file is cut to its
+// length; when a step fails, the old bytes are put back. A full or failing
+// disk fails the write and never sends it in place. The file opened is the one
+// the links led to: one swapped for another, or for a link, in the meantime is
+// refused ("Access denied"). A FIFO or a device is written as it is.
 //
-// Before writing, the temporary files of earlier writers of the same file that
-// were killed before their rename (their process is gone) are removed.
+// Each writer holds a lock on its new file while it lives; before writing, the
+// new files of earlier writers of the same file that no one holds (writers
+// killed before their rename) are removed.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace platform

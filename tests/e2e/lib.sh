@@ -19,6 +19,7 @@ mkdir "$WORK"
 READER_PID=""
 WID=""
 STATUS=""
+READER_ENV=()  # NAME=VALUE settings for the reader's environment alone
 
 fail() {
   echo "FAIL: $*" >&2
@@ -40,12 +41,17 @@ reader_gone() {
   [ "$(awk '{print $3}' "/proc/$READER_PID/stat" 2>/dev/null)" = Z ]
 }
 
+# Ends the reader, if it still runs.
+stop_reader() {
+  [ -n "$READER_PID" ] || return 0
+  kill "$READER_PID" 2>/dev/null || true
+  poll 2 reader_gone || kill -KILL "$READER_PID" 2>/dev/null || true
+  wait "$READER_PID" 2>/dev/null || true
+  READER_PID=""
+}
+
 cleanup() {
-  if [ -n "$READER_PID" ]; then
-    kill "$READER_PID" 2>/dev/null || true
-    poll 2 reader_gone || kill -KILL "$READER_PID" 2>/dev/null || true
-    wait "$READER_PID" 2>/dev/null || true
-  fi
+  stop_reader
   rm -rf "$ROOT"
 }
 trap cleanup EXIT
@@ -80,9 +86,9 @@ start_reader() {
   : >"$ROOT/stdout"
   : >"$ROOT/stderr"
   if [ "${READER_STDOUT:-}" = closed ]; then
-    (cd "$WORK" && G_DEBUG=fatal-criticals exec "$BINARY" >&- 2>"$ROOT/stderr") &
+    (cd "$WORK" && G_DEBUG=fatal-criticals exec env "${READER_ENV[@]}" "$BINARY" >&- 2>"$ROOT/stderr") &
   else
-    (cd "$WORK" && G_DEBUG=fatal-criticals exec "$BINARY" >"$ROOT/stdout" 2>"$ROOT/stderr") &
+    (cd "$WORK" && G_DEBUG=fatal-criticals exec env "${READER_ENV[@]}" "$BINARY" >"$ROOT/stdout" 2>"$ROOT/stderr") &
   fi
   READER_PID=$!
   poll 10 find_main_window || fail "the reader showed no window"
@@ -188,14 +194,18 @@ expect_file() {
 
 # Makes start_reader run the reader as the user nobody when root runs the
 # tests, so that file permissions count as they do for any user; ROOT opens
-# to nobody. Another user runs the reader as themselves.
+# to nobody. Another user runs the reader as themselves. Nobody runs a copy in
+# ROOT: the build tree may lie under a directory only root may enter (a clone
+# in /root, or in a mktemp -d folder).
 as_not_root() {
   [ "$(id -u)" = 0 ] || return 0
   command -v setpriv >/dev/null || fail "setpriv is missing (util-linux)"
   local as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  "${as_nobody[@]}" test -x "$BINARY" || fail "nobody cannot run $BINARY: its directories must be open to all"
   chmod 755 "$ROOT"
-  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${as_nobody[*]}" "$BINARY" >"$ROOT/as-nobody"
+  cp "$BINARY" "$ROOT/quadrivo"
+  chmod 755 "$ROOT/quadrivo"
+  "${as_nobody[@]}" test -x "$ROOT/quadrivo" || fail "nobody cannot run $ROOT/quadrivo: the directories above it must be open to all"
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${as_nobody[*]}" "$ROOT/quadrivo" >"$ROOT/as-nobody"
   chmod 755 "$ROOT/as-nobody"
   BINARY=$ROOT/as-nobody
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Where the reader reads a file, a FIFO that nobody writes or a link to
-# /dev/zero fails at once, as a missing file would: the settings file and a
-# pane file with the bell, the MorphGNT file with the error box. The window
-# answers on and the reader stays small.
+# /dev/zero fails at once, as a missing file would: a pane file with the bell,
+# the MorphGNT file with the error box. A settings file of that kind is passed
+# over at the activation as a directory is, without a bell. The window answers
+# on and the reader stays small.
 #   nonregular_files.sh QUADRIVO FIXTURE   (FIXTURE: tests/fixtures/e2e-book)
 BINARY=$1
 FIXTURE=$(realpath "$2")
@@ -23,11 +24,11 @@ for kind in fifo zero; do
   done
 
   start_reader
-  poll 5 bells_are 1 || fail "$kind as quadrivo.ini: want one bell, got $(bells)"
   # The apparatus pane is the last to load: the other three show the book.
+  # Its bell comes after the activation's, had there been one.
   keys alt+f o Return
   wait_caption "Quadrivo: esvnt_2016/40_matthew.txt"
-  poll 5 bells_are 2 || fail "$kind as the apparatus file: want a second bell, got $(bells)"
+  bells_are 1 || fail "$kind as quadrivo.ini and the apparatus file: want the apparatus file's bell alone, got $(bells)"
   # A Greek word of 1:1 (see parsing_copy.sh).
   double_click 596 100
   expect_error_box "File not found"

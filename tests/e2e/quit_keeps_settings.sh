@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Files > Quit writes the settings where the user keeps them, as the user
 # made them: through a link into the file it names (the link stays), and with
-# the file's own mode.
+# the file's own mode. The new copy of a private file is private from the
+# start: the fault shim logs the mode at each call on it.
 #   quit_keeps_settings.sh QUADRIVO FIXTURE   (FIXTURE: tests/fixtures/book)
+# QUADRIVO_FAULT_SHIM names the fault shim.
 BINARY=$1
 FIXTURE=$(realpath "$2")
+SHIM=$(realpath "${QUADRIVO_FAULT_SHIM:?names the fault shim}")
 . "$(dirname "$0")/lib.sh"
 
 settings() {
@@ -23,6 +26,8 @@ for setup in link plain; do
   fi
   settings 1158 599 >"$file"
   chmod 600 "$file"
+  rm -f "$ROOT/calls"
+  READER_ENV=(LD_PRELOAD="$SHIM" QUADRIVO_FAULTS_LOG="$ROOT/calls" QUADRIVO_FAULTS_WATCH='*/*.ini.tmp-*')
 
   start_reader
   wait_caption "Quadrivo: esvnt_2016/40_matthew.txt"
@@ -38,5 +43,8 @@ for setup in link plain; do
     [ "$(readlink "$WORK/quadrivo.ini")" = ../keep/settings.ini ] || fail "the link was replaced"
   fi
   ! compgen -G "$(dirname "$file")/*.tmp-*" >/dev/null || fail "$setup: a temporary file was left"
+  [ -s "$ROOT/calls" ] || fail "$setup: the shim saw no call on a new copy"
+  open_to_others=$(awk '$2 != "600" && $2 != "-"' "$ROOT/calls")
+  [ -z "$open_to_others" ] || fail "$setup: the new copy was not private while written: $open_to_others"
 done
 echo "ok"

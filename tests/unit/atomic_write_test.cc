@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/file_io.h"
 #include "platform/core/textfile.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/unit/in_child.h"
@@ -170,38 +173,32 @@ TEST_F(WriteFileAtomicallyTest, KeepsThePermissionBitsOwnerAndGroup) {
   EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
 }
 
-// A file that can't be given back to its owner is written all the same.
-TEST_F(WriteFileAtomicallyTest, AnotherUsersFileIsWrittenThoughNotGivenBack) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can make a writable file of another user";
-  const std::string path = dir_.Write("quadrivo.ini", "old\n");
-  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-  ASSERT_TRUE(GiveToNotRootUser(dir_.path()));
-  const ChildResult r = WriteAsNotRoot(path, "new\n");
-  if (r.skipped) GTEST_SKIP() << r.failure;
-  ASSERT_EQ(r.failure, "");
-  EXPECT_EQ(r.value, "");
-  EXPECT_EQ(dir_.Read("quadrivo.ini"), "new\n");
-  EXPECT_EQ(LinkStat(path).st_mode & 07777, 0666u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
-}
-
 // The user's own refusal holds, though the directory would let the file be
 // replaced.
 TEST_F(WriteFileAtomicallyTest, AFileTheUserMayNotWriteStaysAsItIs) {
   ASSERT_TRUE(GiveToNotRootUser(dir_.path()));
-  for (const mode_t mode : {0444, 0000}) {
-    SCOPED_TRACE(mode);
+  struct Case {
+    mode_t mode;
+    bool hard_linked;
+  };
+  // A file written in place is read first, so that a failed write can put
+  // its text back: one that may be written but not read is refused too.
+  for (const Case c : {Case{0444, false}, Case{0000, false}, Case{0200, true}}) {
+    SCOPED_TRACE(c.mode);
     fs::remove(dir_.Path("quadrivo.ini"));
+    fs::remove(dir_.Path("other.ini"));
     const std::string path = dir_.Write("quadrivo.ini", "old\n");
+    if (c.hard_linked) fs::create_hard_link(path, dir_.Path("other.ini"));
     ASSERT_TRUE(GiveToNotRootUser(path));
-    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     const ChildResult r = WriteAsNotRoot(path, "new\n");
     if (r.skipped) GTEST_SKIP() << r.failure;
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(r.value, "Access denied");
     EXPECT_EQ(dir_.Read("quadrivo.ini"), "old\n");
-    EXPECT_EQ(LinkStat(path).st_mode & 07777, mode);
-    EXPECT_EQ(Names(), std::vector<std::string>{"quadrivo.ini"});
+    EXPECT_EQ(LinkStat(path).st_mode & 07777, c.mode);
+    EXPECT_EQ(Names(), c.hard_linked ? (std::vector<std::string>{"other.ini", "quadrivo.ini"})
+                                     : std::vector<std::string>{"quadrivo.ini"});
   }
 }
 
@@ -284,45 +281,79 @@ TEST_F(WriteFileAtomicallyTest, AFifoOrADeviceIsWrittenInPlace) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "to-null"}));
 }
 
-// A Quit killed before its rename leaves "<file>.tmp-<pid>-<n>" behind; the
-// next one removes such files of writers that are gone, and nothing else.
-TEST_F(WriteFileAtomicallyTest, RemovesWhatKilledWritersLeft) {
+// A Quit killed before its rename leaves "<file>.tmp-<pid>-<n>" behind. The
+// next one removes such files that no live writer holds locked, and nothing
+// else. The pid in a name decides nothing: a writer in another pid namespace
+// (a container sharing the folder) has one that names no process here, or
+// another one. The writer runs as a user who is not root, as the writers it
+// meets may be other users.
+TEST_F(WriteFileAtomicallyTest, RemovesOnlyWhatNoLiveWriterHolds) {
   const pid_t dead = fork();
   ASSERT_GE(dead, 0);
   if (dead == 0) _exit(0);
   ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
   const std::string d = std::to_string(dead);
   const std::string tmp = "quadrivo.ini.tmp-";
+  const bool root = geteuid() == 0;
   struct Case {
     std::string name;
+    bool locked;  // a live writer holds it
+    bool others;  // root's, when the writer is nobody
+    mode_t mode;
     bool kept;
   };
-  const std::vector<Case> kCases = {
-      {tmp + d + "-0", false},
-      {tmp + d + "-17", false},
-      {tmp + "1-0", true},  // init lives as long as the machine
-      {tmp + std::to_string(getpid()) + "-0", true},
-      {tmp + std::to_string(getppid()) + "-0", true},
-      {tmp + d + "-0x", true},
-      {tmp + d + "-", true},
-      {tmp + "0" + d + "-0", true},
-      {tmp + d + "-00", true},
-      {tmp + d, true},
-      {"other.ini.tmp-" + d + "-0", true},
-      {"quadrivo.ini.tmp" + d + "-0", true},
+  std::vector<Case> cases = {
+      {tmp + d + "-0", false, false, 0644, false},
+      {tmp + d + "-17", false, false, 0600, false},
+      {tmp + "1-0", false, false, 0644, false},  // init lives, but holds no such file
+      {tmp + std::to_string(getpid()) + "-0", false, false, 0644, false},
+      {tmp + d + "-1", true, false, 0644, true},  // a live writer in another pid namespace
+      {tmp + "1-1", true, false, 0600, true},
+      {tmp + d + "-0x", false, false, 0644, true},
+      {tmp + d + "-", false, false, 0644, true},
+      {tmp + "0" + d + "-0", false, false, 0644, true},
+      {tmp + d + "-00", false, false, 0644, true},
+      {tmp + d, false, false, 0644, true},
+      {"other.ini.tmp-" + d + "-0", false, false, 0644, true},
+      {"quadrivo.ini.tmp" + d + "-0", false, false, 0644, true},
   };
-  dir_.Write("quadrivo.ini", "old\n");
-  for (const Case& c : kCases) dir_.Write(c.name, "left\n");
-  fs::create_directory(dir_.Path(tmp + d + "-1"));
-  fs::create_symlink("quadrivo.ini", dir_.Path(tmp + d + "-2"));
+  if (root) {
+    cases.insert(cases.end(), {
+                                  {tmp + std::to_string(getpid()) + "-1", true, true, 0644, true},  // a live writer
+                                  {tmp + "1-2", true, true, 0600, true},
+                                  {tmp + d + "-2", false, true, 0644, false},  // dead, and its file can be locked
+                                  {tmp + d + "-3", false, true, 0600, true},   // cannot be opened, so not locked
+                              });
+  }
+  ASSERT_TRUE(GiveToNotRootUser(dir_.path()));
+  ASSERT_TRUE(GiveToNotRootUser(dir_.Write("quadrivo.ini", "old\n")));
+  std::vector<std::unique_ptr<file_io::UniqueFd>> locks;
+  for (const Case& c : cases) {
+    const std::string path = dir_.Write(c.name, "left\n");
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    if (!c.others) {
+      ASSERT_TRUE(GiveToNotRootUser(path));
+    }
+    if (c.locked) {
+      locks.push_back(std::make_unique<file_io::UniqueFd>(open(path.c_str(), O_RDONLY | O_CLOEXEC)));
+      ASSERT_EQ(flock(locks.back()->get(), LOCK_EX | LOCK_NB), 0) << c.name;
+    }
+  }
+  fs::create_directory(dir_.Path(tmp + d + "-4"));
+  fs::create_symlink("quadrivo.ini", dir_.Path(tmp + d + "-5"));
+  ASSERT_EQ(mkfifo(dir_.Path(tmp + d + "-6").c_str(), 0666), 0);
 
-  WriteFileAtomically(dir_.Path("quadrivo.ini"), "new\n");
+  const ChildResult r = WriteAsNotRoot(dir_.Path("quadrivo.ini"), "new\n");
+  if (r.skipped) GTEST_SKIP() << r.failure;
+  ASSERT_EQ(r.failure, "");
+  EXPECT_EQ(r.value, "");
   EXPECT_EQ(dir_.Read("quadrivo.ini"), "new\n");
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(fs::exists(dir_.Path(c.name)), c.kept) << c.name;
   }
-  EXPECT_TRUE(fs::is_directory(dir_.Path(tmp + d + "-1")));
-  EXPECT_TRUE(fs::is_symlink(dir_.Path(tmp + d + "-2")));
+  EXPECT_TRUE(fs::is_directory(dir_.Path(tmp + d + "-4")));
+  EXPECT_TRUE(fs::is_symlink(dir_.Path(tmp + d + "-5")));
+  EXPECT_TRUE(fs::is_fifo(dir_.Path(tmp + d + "-6")));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -121,6 +123,47 @@ TEST(SettingsDurabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeFile) {
     EXPECT_EQ(dir.Read(kSettingsFileName), content);
     EXPECT_EQ(Leftovers(dir.path()), 0);
   }
+}
+
+// Two readers sharing a folder that Quit at the same moment: each one's
+// clean-up meets the other's temporary file while it is being written, and
+// must leave it be. Every Quit succeeds, and the file is one of the two.
+TEST(SettingsDurabilityTest, TwoWritersAtOnceNeverTakeEachOthersFile) {
+  quadrivo_test::ScopedTempDir dir;
+  const std::string path = dir.Path(kSettingsFileName);
+  const std::array<std::string, 2> contents = {FormatSettings(Matthew()), FormatSettings(LongPaths())};
+  platform::WriteFileAtomically(path, contents[0]);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::array<pid_t, 2> writers{};
+  for (std::size_t w = 0; w < writers.size(); ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0) << "fork failed";
+    if (writers[w] == 0) {
+      close(go[1]);
+      char start;
+      if (read(go[0], &start, 1) != 0) _exit(3);  // both begin as the pipe closes
+      for (int i = 0; i < 300; ++i) {
+        try {
+          platform::WriteFileAtomically(path, contents[w]);
+        } catch (const std::exception& e) {
+          fprintf(stderr, "writer %zu, Quit %d: %s\n", w, i, e.what());
+          _exit(2);
+        }
+      }
+      _exit(0);
+    }
+  }
+  close(go[0]);
+  close(go[1]);
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed, status " << status;
+  }
+  const std::string now = dir.Read(kSettingsFileName);
+  EXPECT_TRUE(now == contents[0] || now == contents[1]);
+  EXPECT_EQ(Leftovers(dir.path()), 0);
 }
 
 }  // namespace

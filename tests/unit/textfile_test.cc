@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "tests/unit/fault_injection.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/in_out_message.h"
 #include "tests/unit/scoped_temp_dir.h"
@@ -117,6 +118,20 @@ TEST(TextReaderTest, OpenReadsNothingAndReadErrorsRaise) {
   EXPECT_EQ(InOutMessage([] { ReadWholeFile("/proc/self/mem"); }), "Disk read error");
 }
 
+// An open file that cannot be looked at is a failed read, not a missing file.
+TEST(TextReaderTest, AFailedLookAtTheOpenFileIsAReadError) {
+  ScopedTempDir dir;
+  const std::string path = dir.Write("f.txt", "a\n");
+  quadrivo_test::Faults faults;
+  faults.rules = "fstat@1:EIO:" + path;
+  for (const std::string verb : {"read", "lines"}) {
+    SCOPED_TRACE(verb);
+    const ChildResult r = quadrivo_test::RunFileLayer({verb, path}, faults);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.value, "Disk read error");
+  }
+}
+
 TEST(TextReaderTest, OpenFailuresRaiseShortMessages) {
   ScopedTempDir dir;
   dir.Write("plain.txt", "a\n");
@@ -202,36 +217,23 @@ TEST(ReadWholeFileTest, ReturnsEveryByte) {
   }
 }
 
-TEST(TextWriterTest, EmptiesTheFileAndWritesEachLineWithLf) {
-  ScopedTempDir dir;
-  const std::string path = dir.Write("out.txt", "old content that is longer\n");
-  TextWriter writer(path);
-  writer.WriteLine("200");
-  writer.WriteLine("");
-  writer.WriteLine("Noto Sans Light");
-  writer.Close();
-  EXPECT_EQ(dir.Read("out.txt"), "200\n\nNoto Sans Light\n");
-}
-
-TEST(TextWriterTest, FailuresRaiseShortMessages) {
-  ScopedTempDir dir;
-  std::filesystem::create_directory(dir.Path("sub"));
-  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("sub")); }), "Access denied");
-  EXPECT_EQ(InOutMessage([] { TextWriter writer(""); }), "File not found");
-  EXPECT_EQ(InOutMessage([&] { TextWriter writer(dir.Path("missing/out.txt")); }), "File not found");
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("missing")));
-
-  TextWriter full("/dev/full");
-  EXPECT_EQ(InOutMessage([&] { full.WriteLine("200"); }), "Disk write error");
-}
-
-TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
+// What the activation takes for a settings file: only what TextReader would
+// read. Anything else is passed over as no file at all.
+TEST(FileExistsTest, TrueForAnExistingRegularFile) {
   ScopedTempDir dir;
   const std::string file = dir.Write("f.txt", "");
   std::filesystem::create_directory(dir.Path("sub"));
   std::filesystem::create_symlink(file, dir.Path("to-file"));
   std::filesystem::create_symlink(dir.Path("sub"), dir.Path("to-dir"));
   std::filesystem::create_symlink(dir.Path("nothing"), dir.Path("dangling"));
+  std::filesystem::create_symlink("/dev/zero", dir.Path("to-zero"));
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.Path("fifo"), dir.Path("to-fifo"));
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{.sun_family = AF_UNIX, .sun_path = {}};
+  dir.Path("socket").copy(addr.sun_path, sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
   struct Case {
     std::string path;
     bool want;
@@ -239,9 +241,13 @@ TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
   const std::vector<Case> kCases = {
       {file, true},
       {dir.Path("to-file"), true},
-      {"/dev/null", true},
       {dir.Path("sub"), false},
       {dir.Path("to-dir"), false},
+      {dir.Path("fifo"), false},
+      {dir.Path("to-fifo"), false},
+      {dir.Path("socket"), false},
+      {"/dev/null", false},
+      {dir.Path("to-zero"), false},
       {dir.Path("dangling"), false},
       {dir.Path("nothing"), false},
       {"", false},
@@ -250,6 +256,7 @@ TEST(FileExistsTest, TrueForAnExistingNonDirectory) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(FileExists(c.path), c.want);
   }
+  close(sock);
 }
 
 }  // namespace
