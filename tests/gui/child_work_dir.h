@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+
+#include "tests/support/scoped_temp_dir.h"
 
 namespace quadrivo_test {
 
@@ -20,11 +21,8 @@ class ChildWorkDir {
  public:
   // In the parent, before the death statement (and again, unused, in the
   // child that runs the test anew).
-  ChildWorkDir() : path_(PathFor(getpid())) { std::filesystem::remove_all(path_); }
-  ~ChildWorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ChildWorkDir() : path_(PathFor(getpid())) { RemoveTree(path_); }
+  ~ChildWorkDir() { RemoveTree(path_); }
   ChildWorkDir(const ChildWorkDir&) = delete;
   ChildWorkDir& operator=(const ChildWorkDir&) = delete;
 

@@ -45,35 +45,15 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
 }
 
 WorkDir::WorkDir(const std::string& fixture) {
-  std::string name = (fs::temp_directory_path() / "quadrivo-gui-XXXXXX").string();
-  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = name;
-  if (!fixture.empty()) fs::copy(fs::path(QUADRIVO_FIXTURES) / fixture, path_, fs::copy_options::recursive);
+  if (!fixture.empty()) fs::copy(fs::path(QUADRIVO_FIXTURES) / fixture, path(), fs::copy_options::recursive);
   previous_ = fs::current_path().string();
-  fs::current_path(path_);
+  fs::current_path(path());
 }
 
 WorkDir::~WorkDir() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
 }
-
-void WorkDir::Write(const std::string& name, const std::string& content) const {
-  fs::create_directories(fs::path(Path(name)).parent_path());
-  std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-  out << content;
-  if (!out) throw std::runtime_error("cannot write " + name);
-}
-
-std::string WorkDir::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + name);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WorkDir::Remove(const std::string& name) const { fs::remove_all(Path(name)); }
 
 StdoutCapture::StdoutCapture() {
   std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reader/forms/unit1.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace quadrivo_test {
 
@@ -27,20 +28,12 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms = 3000);
 
 // A scratch working directory for one test: the process works inside it
 // until the object dies. `fixture` (a folder under tests/fixtures) is copied in.
-class WorkDir {
+class WorkDir : public ScopedTempDir {
  public:
   explicit WorkDir(const std::string& fixture = "");
   ~WorkDir();
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& content) const;
-  std::string Read(const std::string& name) const;
-  void Remove(const std::string& name) const;
 
  private:
-  std::string path_;
   std::string previous_;
 };
 

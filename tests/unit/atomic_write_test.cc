@@ -20,7 +20,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/in_out_message.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
 namespace {

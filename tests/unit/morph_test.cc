@@ -13,7 +13,7 @@
 #include "platform/core/textfile.h"
 #include "tests/unit/buffer_end_file.h"
 #include "tests/unit/failing_lines.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace reader {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/errors.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "platform/core/textfile.h"
 #include "reader/core/settings.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 #include "tests/unit/settings_sample.h"
 
 namespace reader {

@@ -11,7 +11,7 @@
 #include "platform/core/line_source.h"
 #include "platform/core/textfile.h"
 #include "tests/unit/failing_lines.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 #include "tests/unit/settings_sample.h"
 
 namespace reader {

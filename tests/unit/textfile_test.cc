@@ -15,7 +15,7 @@
 #include "tests/unit/fault_injection.h"
 #include "tests/unit/in_child.h"
 #include "tests/unit/in_out_message.h"
-#include "tests/unit/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
 namespace {
