@@ -9,6 +9,7 @@
 #include "platform/gtk/form.h"
 #include "platform/gtk/gtk_ptr.h"
 #include "platform/gtk/guard.h"
+#include "platform/gtk/idle_source.h"
 #include "platform/gtk/pango_font.h"
 
 namespace platform {
@@ -18,10 +19,28 @@ namespace platform {
 struct TMemo::Impl {
   WidgetRef frame{gtk_scrolled_window_new(nullptr, nullptr)};
   GtkWidget* view = gtk_text_view_new();
-  guint dblclick_idle = 0;
+  IdleSource dblclick;
   SignalSet signals;
 
-  ~Impl() { DiscardPending(); }
+  // From SetSelStart until the user scrolls or the caret moves, the pane
+  // keeps its caret in sight. The view scrolls for the size it has once it
+  // has laid the text out; a size that reaches it later (the window's
+  // restored size, a resize) needs the scroll again, once the view has laid
+  // the text out for that size.
+  bool keep_caret_in_view = false;
+  int kept_for_width = 0, kept_for_height = 0;
+  IdleSource rescroll;
+
+  explicit Impl(TMemo& memo)
+      : dblclick(G_PRIORITY_DEFAULT_IDLE, [&memo] { memo.DoubleClicked(); }),
+        rescroll(G_PRIORITY_DEFAULT_IDLE, [&memo] {
+          if (memo.impl_->keep_caret_in_view) memo.ScrollToCaret();
+        }) {}
+
+  void StopKeepingCaret() {
+    keep_caret_in_view = false;
+    rescroll.Cancel();
+  }
 
   // The buffer with every appended line in it: the only way to reach it.
   GtkTextBuffer* Buffer() {
@@ -31,7 +50,7 @@ struct TMemo::Impl {
 
   // Lines appended and not yet in the buffer are given up.
   void DiscardPending() {
-    CancelFlush();
+    flush_.Cancel();
     pending_.clear();
   }
 
@@ -57,13 +76,12 @@ struct TMemo::Impl {
     }
     if (newline) pending_ += '\n';
     pending_.append(valid_utf8_line);
-    // Before the loop handles anything else.
-    if (!flush_idle_) flush_idle_ = g_idle_add_full(G_PRIORITY_HIGH, FlushIdle, this, nullptr);
+    flush_.Schedule();
   }
 
  private:
   void Flush() {
-    CancelFlush();
+    flush_.Cancel();
     if (pending_.empty()) return;
     // The caret and the selection keep their places, as they do line by line.
     GtkTextIter insert, bound, end;
@@ -78,26 +96,15 @@ struct TMemo::Impl {
     gtk_text_buffer_select_range(buffer_, &insert, &bound);
   }
 
-  void CancelFlush() {
-    if (flush_idle_) {
-      g_source_remove(flush_idle_);
-      flush_idle_ = 0;
-    }
-  }
-
-  static gboolean FlushIdle(gpointer self) noexcept {
-    auto* impl = static_cast<Impl*>(self);
-    impl->flush_idle_ = 0;
-    impl->Flush();
-    return FALSE;
-  }
-
   GtkTextBuffer* buffer_ = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   std::string pending_;
-  guint flush_idle_ = 0;
+  // Before the loop handles anything else.
+  IdleSource flush_{G_PRIORITY_HIGH, [this] { Flush(); }};
 };
 
 namespace {
+
+constexpr char kScrollMark[] = "quadrivo-caret-scroll";
 
 GtkTextIter IterAt(GtkTextBuffer* buffer, int offset) {
   GtkTextIter it;
@@ -112,14 +119,8 @@ struct MemoThunks {
     auto* memo = static_cast<TMemo*>(self);
     // The view selects the word in its own handler, which runs after this one
     // and stops the emission; the double-click event goes out once it is done.
-    if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1 && memo->impl_->dblclick_idle == 0)
-      memo->impl_->dblclick_idle = g_idle_add(DblClickIdle, memo);
-    return FALSE;
-  }
-  static gboolean DblClickIdle(gpointer self) noexcept {
-    auto* memo = static_cast<TMemo*>(self);
-    memo->impl_->dblclick_idle = 0;
-    Guarded([&] { memo->DoubleClicked(); });
+    // Several double-clicks queued before the loop gets to it make one.
+    if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1) memo->impl_->dblclick.Schedule();
     return FALSE;
   }
   static gboolean KeyPress(GtkWidget*, GdkEventKey* ev, gpointer self) noexcept {
@@ -127,6 +128,31 @@ struct MemoThunks {
     bool tab = ev->keyval == GDK_Tab || ev->keyval == GDK_ISO_Left_Tab || ev->keyval == GDK_KP_Tab;
     // Keep Tab in the pane instead of moving the focus on.
     return memo->want_tabs_ && tab && !(ev->state & GDK_CONTROL_MASK);
+  }
+  static void SizeAllocate(GtkWidget*, GtkAllocation* a, gpointer self) noexcept {
+    auto* memo = static_cast<TMemo*>(self);
+    TMemo::Impl& impl = *memo->impl_;
+    if (!impl.keep_caret_in_view || (a->width == impl.kept_for_width && a->height == impl.kept_for_height)) return;
+    impl.rescroll.Schedule();
+  }
+  // The user's own scrolling: the wheel over the text, or the scroll bar.
+  static gboolean Scroll(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->StopKeepingCaret();
+    return FALSE;
+  }
+  static gboolean ChangeValue(GtkRange*, GtkScrollType, gdouble, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->StopKeepingCaret();
+    return FALSE;
+  }
+  // A caret put elsewhere, by a click, a key or a handler, ends the keeping;
+  // a selection made from the caret (SetSelLength) does not.
+  static void MarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark, gpointer self) noexcept {
+    TMemo::Impl& impl = *static_cast<TMemo*>(self)->impl_;
+    if (!impl.keep_caret_in_view || mark != gtk_text_buffer_get_insert(buffer)) return;
+    GtkTextMark* kept = gtk_text_buffer_get_mark(buffer, kScrollMark);
+    GtkTextIter at;
+    if (kept) gtk_text_buffer_get_iter_at_mark(buffer, &at, kept);
+    if (!kept || !gtk_text_iter_equal(&at, location)) impl.StopKeepingCaret();
   }
   static void Realize(GtkWidget* view, gpointer self) noexcept {
     // Each pane keeps its own selection while another pane takes PRIMARY.
@@ -142,7 +168,7 @@ struct MemoThunks {
   }
 };
 
-TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
+TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>(*this)) {
   GtkWidget* frame = impl_->frame.get();
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame), GTK_SHADOW_IN);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -153,12 +179,17 @@ TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
   impl_->signals.Connect(impl_->view, "button-press-event", G_CALLBACK(MemoThunks::ButtonPress), this);
   impl_->signals.Connect(impl_->view, "key-press-event", G_CALLBACK(MemoThunks::KeyPress), this);
   impl_->signals.ConnectAfter(impl_->view, "realize", G_CALLBACK(MemoThunks::Realize), this);
+  impl_->signals.ConnectAfter(impl_->view, "size-allocate", G_CALLBACK(MemoThunks::SizeAllocate), this);
+  impl_->signals.Connect(impl_->view, "scroll-event", G_CALLBACK(MemoThunks::Scroll), this);
+  impl_->signals.Connect(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(frame)), "change-value",
+                         G_CALLBACK(MemoThunks::ChangeValue), this);
+  impl_->signals.Connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(impl_->view)), "mark-set",
+                         G_CALLBACK(MemoThunks::MarkSet), this);
   impl_->signals.Connect(impl_->view, "unrealize", G_CALLBACK(MemoThunks::Unrealize), this);
   ApplySize();
 }
 
 TMemo::~TMemo() {
-  if (impl_->dblclick_idle) g_source_remove(impl_->dblclick_idle);
   impl_->DiscardPending();
   if (gtk_widget_get_realized(impl_->view)) MemoThunks::Unrealize(impl_->view, this);
 }
@@ -196,7 +227,11 @@ void TMemo::SetBounds(int left, int top, int width, int height) {
   SetHeight(height);
 }
 
-void TMemo::ApplySize() { gtk_widget_set_size_request(Frame(), width_, height_); }
+// GTK gives a widget at least 1 x 1: a pane laid out to nothing is not drawn.
+void TMemo::ApplySize() {
+  gtk_widget_set_size_request(Frame(), width_, height_);
+  gtk_widget_set_visible(Frame(), width_ > 0 && height_ > 0);
+}
 
 void TMemo::SetReadOnly(bool on) { gtk_text_view_set_editable(GTK_TEXT_VIEW(View()), !on); }
 
@@ -283,17 +318,28 @@ int TMemo::SelLength() const {
 void TMemo::SetSelStart(int pos) {
   GtkTextBuffer* buffer = impl_->Buffer();
   GtkTextIter it = IterAt(buffer, pos);
-  gtk_text_buffer_place_cursor(buffer, &it);
   // The view scrolls once the text is laid out, to a copy of the mark it is
   // given. The insert mark's copy would drift to the end as lines are
   // appended at the caret; a left-gravity mark stays on the caret's place.
-  constexpr char kScrollMark[] = "quadrivo-caret-scroll";
   GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, kScrollMark);
   if (mark)
     gtk_text_buffer_move_mark(buffer, mark, &it);
   else
-    mark = gtk_text_buffer_create_mark(buffer, kScrollMark, &it, TRUE);
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(View()), mark, 0.0, TRUE, 0.0, 1.0);
+    gtk_text_buffer_create_mark(buffer, kScrollMark, &it, TRUE);
+  gtk_text_buffer_place_cursor(buffer, &it);
+  impl_->keep_caret_in_view = true;
+  ScrollToCaret();
+}
+
+// The caret's line at the bottom edge, or as low as the text allows.
+void TMemo::ScrollToCaret() {
+  GtkAllocation a;
+  gtk_widget_get_allocation(impl_->view, &a);
+  impl_->kept_for_width = a.width;
+  impl_->kept_for_height = a.height;
+  GtkTextBuffer* buffer = impl_->Buffer();
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(impl_->view), gtk_text_buffer_get_mark(buffer, kScrollMark), 0.0, TRUE,
+                               0.0, 1.0);
 }
 
 void TMemo::SetSelLength(int len) {
