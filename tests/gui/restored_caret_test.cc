@@ -102,13 +102,13 @@ std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.width
 class RestoredCaret : public testing::TestWithParam<Size> {};
 
 TEST_P(RestoredCaret, IsInsideItsPaneAtTheRestoredSize) {
-  if (const char* ppi = std::getenv("QUADRIVO_TEST_PPI")) {
-    ASSERT_EQ(platform::Application().PixelsPerInch(), std::atoi(ppi));
-  }
   const Size size = GetParam();
   WorkDir dir;
   WriteRestore(dir, size.width, size.height);
   reader::TForm1& f = StartReader();
+  if (const char* ppi = std::getenv("QUADRIVO_TEST_PPI")) {
+    ASSERT_EQ(platform::Application().PixelsPerInch(), std::atoi(ppi));
+  }
   WaitForRestoredSize(f, size.width, size.height);
   ExpectEveryCaretInView(f);
   // Still there once everything the restore started has settled.
