@@ -14,6 +14,85 @@
 
 namespace platform {
 
+// From SetSelStart until the user scrolls or the caret moves, a pane keeps
+// its caret in sight. The view scrolls for the size it has once it has laid
+// the text out; a size that reaches it later (the window's restored size, a
+// resize) needs the scroll again, for that size.
+class CaretInView {
+ public:
+  explicit CaretInView(GtkTextView* view) : view_(view), mark_(NewMark(view)) {}
+
+  void Keep(const GtkTextIter& at) {
+    gtk_text_buffer_move_mark(Buffer(), mark_, &at);
+    keeping_ = true;
+    Remember();
+    ScrollOnceLaidOut();
+  }
+  void Stop() {
+    keeping_ = false;
+    again_.Cancel();
+  }
+
+  // The view has a new size. A new height alone keeps the layout, and the
+  // caret's line goes to the bottom edge at once. A new width lays the text
+  // out again, and the view makes a scroll asked for now only in its first
+  // layout pass after a change of its layout, which has already run for this
+  // size: setting a margin forth and back asks for one more pass. Either
+  // way the view scrolls again when the loop is idle and every line has its
+  // height.
+  void Allocated(const GtkAllocation& a) {
+    if (!keeping_ || (a.width == width_ && a.height == height_)) return;
+    if (a.width == width_) {
+      ScrollNow();
+    } else {
+      ScrollOnceLaidOut();
+      const gint margin = gtk_text_view_get_left_margin(view_);
+      gtk_text_view_set_left_margin(view_, margin + 1);
+      gtk_text_view_set_left_margin(view_, margin);
+    }
+    Remember();
+    again_.Schedule();
+  }
+  // The insert mark set: a caret put elsewhere (a click, a key, a handler)
+  // ends the keeping; a selection made from the caret does not.
+  void CaretPlaced(const GtkTextIter& at) {
+    GtkTextIter kept;
+    gtk_text_buffer_get_iter_at_mark(Buffer(), &kept, mark_);
+    if (!gtk_text_iter_equal(&kept, &at)) Stop();
+  }
+
+ private:
+  GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(view_); }
+  // A left-gravity mark stays on the caret's place while lines are appended
+  // at the caret; the insert mark would drift to the end with them.
+  static GtkTextMark* NewMark(GtkTextView* view) {
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &start);
+    return gtk_text_buffer_create_mark(gtk_text_view_get_buffer(view), nullptr, &start, TRUE);
+  }
+  void Remember() {
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(view_), &a);
+    width_ = a.width;
+    height_ = a.height;
+  }
+  // The caret's line at the bottom edge, or as low as the text allows.
+  void ScrollOnceLaidOut() { gtk_text_view_scroll_to_mark(view_, mark_, 0.0, TRUE, 0.0, 1.0); }
+  void ScrollNow() {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_mark(Buffer(), &at, mark_);
+    gtk_text_view_scroll_to_iter(view_, &at, 0.0, TRUE, 0.0, 1.0);
+  }
+
+  GtkTextView* view_;
+  GtkTextMark* mark_;  // the buffer's; it goes with the view
+  bool keeping_ = false;
+  int width_ = 0, height_ = 0;  // of the view when it last scrolled to the caret
+  IdleSource again_{G_PRIORITY_DEFAULT_IDLE, [this] {
+                      if (keeping_) ScrollOnceLaidOut();
+                    }};
+};
+
 // The view and its buffer. Lines appended by one handler are held apart and
 // go into the buffer in one insertion, before anything reads or changes it.
 struct TMemo::Impl {
@@ -22,25 +101,9 @@ struct TMemo::Impl {
   IdleSource dblclick;
   SignalSet signals;
 
-  // From SetSelStart until the user scrolls or the caret moves, the pane
-  // keeps its caret in sight. The view scrolls for the size it has once it
-  // has laid the text out; a size that reaches it later (the window's
-  // restored size, a resize) needs the scroll again, once the view has laid
-  // the text out for that size.
-  bool keep_caret_in_view = false;
-  int kept_for_width = 0, kept_for_height = 0;
-  IdleSource rescroll;
+  CaretInView caret{GTK_TEXT_VIEW(view)};
 
-  explicit Impl(TMemo& memo)
-      : dblclick(G_PRIORITY_DEFAULT_IDLE, [&memo] { memo.DoubleClicked(); }),
-        rescroll(G_PRIORITY_DEFAULT_IDLE, [&memo] {
-          if (memo.impl_->keep_caret_in_view) memo.ScrollToCaret();
-        }) {}
-
-  void StopKeepingCaret() {
-    keep_caret_in_view = false;
-    rescroll.Cancel();
-  }
+  explicit Impl(TMemo& memo) : dblclick(G_PRIORITY_DEFAULT_IDLE, [&memo] { memo.DoubleClicked(); }) {}
 
   // The buffer with every appended line in it: the only way to reach it.
   GtkTextBuffer* Buffer() {
@@ -104,8 +167,6 @@ struct TMemo::Impl {
 
 namespace {
 
-constexpr char kScrollMark[] = "quadrivo-caret-scroll";
-
 GtkTextIter IterAt(GtkTextBuffer* buffer, int offset) {
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_offset(buffer, &it, std::max(0, offset));
@@ -129,30 +190,20 @@ struct MemoThunks {
     // Keep Tab in the pane instead of moving the focus on.
     return memo->want_tabs_ && tab && !(ev->state & GDK_CONTROL_MASK);
   }
-  static void SizeAllocate(GtkWidget*, GtkAllocation* a, gpointer self) noexcept {
-    auto* memo = static_cast<TMemo*>(self);
-    TMemo::Impl& impl = *memo->impl_;
-    if (!impl.keep_caret_in_view || (a->width == impl.kept_for_width && a->height == impl.kept_for_height)) return;
-    impl.rescroll.Schedule();
+  static void SizeAllocated(GtkWidget*, GtkAllocation* a, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->caret.Allocated(*a);
   }
   // The user's own scrolling: the wheel over the text, or the scroll bar.
   static gboolean Scroll(GtkWidget*, GdkEvent*, gpointer self) noexcept {
-    static_cast<TMemo*>(self)->impl_->StopKeepingCaret();
+    static_cast<TMemo*>(self)->impl_->caret.Stop();
     return FALSE;
   }
   static gboolean ChangeValue(GtkRange*, GtkScrollType, gdouble, gpointer self) noexcept {
-    static_cast<TMemo*>(self)->impl_->StopKeepingCaret();
+    static_cast<TMemo*>(self)->impl_->caret.Stop();
     return FALSE;
   }
-  // A caret put elsewhere, by a click, a key or a handler, ends the keeping;
-  // a selection made from the caret (SetSelLength) does not.
   static void MarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark, gpointer self) noexcept {
-    TMemo::Impl& impl = *static_cast<TMemo*>(self)->impl_;
-    if (!impl.keep_caret_in_view || mark != gtk_text_buffer_get_insert(buffer)) return;
-    GtkTextMark* kept = gtk_text_buffer_get_mark(buffer, kScrollMark);
-    GtkTextIter at;
-    if (kept) gtk_text_buffer_get_iter_at_mark(buffer, &at, kept);
-    if (!kept || !gtk_text_iter_equal(&at, location)) impl.StopKeepingCaret();
+    if (mark == gtk_text_buffer_get_insert(buffer)) static_cast<TMemo*>(self)->impl_->caret.CaretPlaced(*location);
   }
   static void Realize(GtkWidget* view, gpointer self) noexcept {
     // Each pane keeps its own selection while another pane takes PRIMARY.
@@ -179,7 +230,7 @@ TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>(*thi
   impl_->signals.Connect(impl_->view, "button-press-event", G_CALLBACK(MemoThunks::ButtonPress), this);
   impl_->signals.Connect(impl_->view, "key-press-event", G_CALLBACK(MemoThunks::KeyPress), this);
   impl_->signals.ConnectAfter(impl_->view, "realize", G_CALLBACK(MemoThunks::Realize), this);
-  impl_->signals.ConnectAfter(impl_->view, "size-allocate", G_CALLBACK(MemoThunks::SizeAllocate), this);
+  impl_->signals.ConnectAfter(impl_->view, "size-allocate", G_CALLBACK(MemoThunks::SizeAllocated), this);
   impl_->signals.Connect(impl_->view, "scroll-event", G_CALLBACK(MemoThunks::Scroll), this);
   impl_->signals.Connect(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(frame)), "change-value",
                          G_CALLBACK(MemoThunks::ChangeValue), this);
@@ -318,28 +369,8 @@ int TMemo::SelLength() const {
 void TMemo::SetSelStart(int pos) {
   GtkTextBuffer* buffer = impl_->Buffer();
   GtkTextIter it = IterAt(buffer, pos);
-  // The view scrolls once the text is laid out, to a copy of the mark it is
-  // given. The insert mark's copy would drift to the end as lines are
-  // appended at the caret; a left-gravity mark stays on the caret's place.
-  GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, kScrollMark);
-  if (mark)
-    gtk_text_buffer_move_mark(buffer, mark, &it);
-  else
-    gtk_text_buffer_create_mark(buffer, kScrollMark, &it, TRUE);
   gtk_text_buffer_place_cursor(buffer, &it);
-  impl_->keep_caret_in_view = true;
-  ScrollToCaret();
-}
-
-// The caret's line at the bottom edge, or as low as the text allows.
-void TMemo::ScrollToCaret() {
-  GtkAllocation a;
-  gtk_widget_get_allocation(impl_->view, &a);
-  impl_->kept_for_width = a.width;
-  impl_->kept_for_height = a.height;
-  GtkTextBuffer* buffer = impl_->Buffer();
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(impl_->view), gtk_text_buffer_get_mark(buffer, kScrollMark), 0.0, TRUE,
-                               0.0, 1.0);
+  impl_->caret.Keep(it);
 }
 
 void TMemo::SetSelLength(int len) {

@@ -77,7 +77,6 @@ class TMemo {
   struct Impl;
   void ApplyFont();
   void ApplySize();
-  void ScrollToCaret();
   void DoubleClicked();
 
   TForm& parent_;
