@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_colours: no window %s, or an empty rectangle\n", argv[1]);
     return 1;
   }
-  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, window, gdk_screen_get_system_colormap(gdk_screen_get_default()),
-                                                   x, y, 0, 0, width, height);
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(
+      nullptr, window, gdk_screen_get_system_colormap(gdk_screen_get_default()), x, y, 0, 0, width, height);
   if (!pixels) {
     std::fprintf(stderr, "window_colours: the rectangle is not inside the window\n");
     return 1;
