@@ -63,7 +63,7 @@ Visibility CaretVisibility(platform::TMemo& m) {
   return {where.y, where.y + where.height, visible.y, visible.y + visible.height};
 }
 
-// The text position of the line at the top of the pane.
+// The number of the text line at the top of the pane.
 int TopLine(platform::TMemo& m) {
   GtkTextView* view = GTK_TEXT_VIEW(m.View());
   GdkRectangle visible;
