@@ -81,6 +81,7 @@ void TApplication::ProcessMessages() {
 void TApplication::DestroyForms() {
   active_form_ = nullptr;
   main_form_ = nullptr;
+  for (auto& form : forms_) form->Destroying();
   while (!forms_.empty()) forms_.pop_back();
 }
 

@@ -81,6 +81,7 @@ GtkWidget* TForm::Window() const { return impl_->window.get(); }
 GtkWidget* TForm::ClientArea() const { return impl_->layout; }
 
 void TForm::Loaded() { events_ = true; }
+void TForm::Destroying() { events_ = false; }
 
 void TForm::SetLeft(int v) {
   left_ = v;
@@ -146,7 +147,9 @@ void TForm::Close() {
     gtk_widget_hide(Window());
 }
 
-void TForm::Activated() { Application().FormFocused(this); }
+void TForm::Activated() {
+  if (events_) Application().FormFocused(this);
+}
 
 void TForm::SyncPosition(int left, int top) {
   left_ = left;

@@ -50,9 +50,11 @@ class TForm {
   std::function<void()> OnActivate;
   std::function<void()> OnResize;
 
-  // Called by the application once construction is over; resize events are
-  // delivered from then on, until destruction begins.
+  // Called by the application once construction is over, and before it
+  // destroys the form: resize and activation events are delivered between
+  // the two, never to a form whose derived members are going.
   void Loaded();
+  void Destroying();
 
   GtkWidget* Window() const;
   GtkWidget* ClientArea() const;

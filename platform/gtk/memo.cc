@@ -9,19 +9,101 @@
 #include "platform/gtk/form.h"
 #include "platform/gtk/gtk_ptr.h"
 #include "platform/gtk/guard.h"
+#include "platform/gtk/idle_source.h"
 #include "platform/gtk/pango_font.h"
 
 namespace platform {
+
+// From SetSelStart until the user scrolls or the caret moves, a pane keeps
+// its caret in sight. The view scrolls for the size it has once it has laid
+// the text out; a size that reaches it later (the window's restored size, a
+// resize) needs the scroll again, for that size.
+class CaretInView {
+ public:
+  explicit CaretInView(GtkTextView* view) : view_(view), mark_(NewMark(view)) {}
+
+  void Keep(const GtkTextIter& at) {
+    gtk_text_buffer_move_mark(Buffer(), mark_, &at);
+    keeping_ = true;
+    Remember();
+    ScrollOnceLaidOut();
+  }
+  void Stop() {
+    keeping_ = false;
+    again_.Cancel();
+  }
+
+  // The view has a new size. A new height alone keeps the layout, and the
+  // caret's line goes to the bottom edge at once. A new width lays the text
+  // out again, and the view makes a scroll asked for now only in its first
+  // layout pass after a change of its layout, which has already run for this
+  // size: setting a margin forth and back asks for one more pass. Either
+  // way the view scrolls again when the loop is idle and every line has its
+  // height.
+  void Allocated(const GtkAllocation& a) {
+    if (!keeping_ || (a.width == width_ && a.height == height_)) return;
+    if (a.width == width_) {
+      ScrollNow();
+    } else {
+      ScrollOnceLaidOut();
+      const gint margin = gtk_text_view_get_left_margin(view_);
+      gtk_text_view_set_left_margin(view_, margin + 1);
+      gtk_text_view_set_left_margin(view_, margin);
+    }
+    Remember();
+    again_.Schedule();
+  }
+  // The insert mark set: a caret put elsewhere (a click, a key, a handler)
+  // ends the keeping; a selection made from the caret does not.
+  void CaretPlaced(const GtkTextIter& at) {
+    GtkTextIter kept;
+    gtk_text_buffer_get_iter_at_mark(Buffer(), &kept, mark_);
+    if (!gtk_text_iter_equal(&kept, &at)) Stop();
+  }
+
+ private:
+  GtkTextBuffer* Buffer() const { return gtk_text_view_get_buffer(view_); }
+  // A left-gravity mark stays on the caret's place while lines are appended
+  // at the caret; the insert mark would drift to the end with them.
+  static GtkTextMark* NewMark(GtkTextView* view) {
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &start);
+    return gtk_text_buffer_create_mark(gtk_text_view_get_buffer(view), nullptr, &start, TRUE);
+  }
+  void Remember() {
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(view_), &a);
+    width_ = a.width;
+    height_ = a.height;
+  }
+  // The caret's line at the bottom edge, or as low as the text allows.
+  void ScrollOnceLaidOut() { gtk_text_view_scroll_to_mark(view_, mark_, 0.0, TRUE, 0.0, 1.0); }
+  void ScrollNow() {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_mark(Buffer(), &at, mark_);
+    gtk_text_view_scroll_to_iter(view_, &at, 0.0, TRUE, 0.0, 1.0);
+  }
+
+  GtkTextView* view_;
+  GtkTextMark* mark_;  // the buffer's; it goes with the view
+  bool keeping_ = false;
+  int width_ = 0, height_ = 0;  // of the view when it last scrolled to the caret
+  IdleSource again_{G_PRIORITY_DEFAULT_IDLE, [this] {
+                      if (keeping_) ScrollOnceLaidOut();
+                    }};
+};
 
 // The view and its buffer. Lines appended by one handler are held apart and
 // go into the buffer in one insertion, before anything reads or changes it.
 struct TMemo::Impl {
   WidgetRef frame{gtk_scrolled_window_new(nullptr, nullptr)};
   GtkWidget* view = gtk_text_view_new();
-  guint dblclick_idle = 0;
+  IdleSource dblclick;
   SignalSet signals;
 
-  ~Impl() { DiscardPending(); }
+  CaretInView caret{GTK_TEXT_VIEW(view)};
+
+  explicit Impl(TMemo& memo) : dblclick(G_PRIORITY_DEFAULT_IDLE, [&memo] { memo.DoubleClicked(); }) {}
 
   // The buffer with every appended line in it: the only way to reach it.
   GtkTextBuffer* Buffer() {
@@ -31,7 +113,7 @@ struct TMemo::Impl {
 
   // Lines appended and not yet in the buffer are given up.
   void DiscardPending() {
-    CancelFlush();
+    flush_.Cancel();
     pending_.clear();
   }
 
@@ -57,13 +139,12 @@ struct TMemo::Impl {
     }
     if (newline) pending_ += '\n';
     pending_.append(valid_utf8_line);
-    // Before the loop handles anything else.
-    if (!flush_idle_) flush_idle_ = g_idle_add_full(G_PRIORITY_HIGH, FlushIdle, this, nullptr);
+    flush_.Schedule();
   }
 
  private:
   void Flush() {
-    CancelFlush();
+    flush_.Cancel();
     if (pending_.empty()) return;
     // The caret and the selection keep their places, as they do line by line.
     GtkTextIter insert, bound, end;
@@ -78,23 +159,10 @@ struct TMemo::Impl {
     gtk_text_buffer_select_range(buffer_, &insert, &bound);
   }
 
-  void CancelFlush() {
-    if (flush_idle_) {
-      g_source_remove(flush_idle_);
-      flush_idle_ = 0;
-    }
-  }
-
-  static gboolean FlushIdle(gpointer self) noexcept {
-    auto* impl = static_cast<Impl*>(self);
-    impl->flush_idle_ = 0;
-    impl->Flush();
-    return FALSE;
-  }
-
   GtkTextBuffer* buffer_ = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   std::string pending_;
-  guint flush_idle_ = 0;
+  // Before the loop handles anything else.
+  IdleSource flush_{G_PRIORITY_HIGH, [this] { Flush(); }};
 };
 
 namespace {
@@ -112,14 +180,8 @@ struct MemoThunks {
     auto* memo = static_cast<TMemo*>(self);
     // The view selects the word in its own handler, which runs after this one
     // and stops the emission; the double-click event goes out once it is done.
-    if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1 && memo->impl_->dblclick_idle == 0)
-      memo->impl_->dblclick_idle = g_idle_add(DblClickIdle, memo);
-    return FALSE;
-  }
-  static gboolean DblClickIdle(gpointer self) noexcept {
-    auto* memo = static_cast<TMemo*>(self);
-    memo->impl_->dblclick_idle = 0;
-    Guarded([&] { memo->DoubleClicked(); });
+    // Several double-clicks queued before the loop gets to it make one.
+    if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1) memo->impl_->dblclick.Schedule();
     return FALSE;
   }
   static gboolean KeyPress(GtkWidget*, GdkEventKey* ev, gpointer self) noexcept {
@@ -127,6 +189,21 @@ struct MemoThunks {
     bool tab = ev->keyval == GDK_Tab || ev->keyval == GDK_ISO_Left_Tab || ev->keyval == GDK_KP_Tab;
     // Keep Tab in the pane instead of moving the focus on.
     return memo->want_tabs_ && tab && !(ev->state & GDK_CONTROL_MASK);
+  }
+  static void SizeAllocated(GtkWidget*, GtkAllocation* a, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->caret.Allocated(*a);
+  }
+  // The user's own scrolling: the wheel over the text, or the scroll bar.
+  static gboolean Scroll(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->caret.Stop();
+    return FALSE;
+  }
+  static gboolean ChangeValue(GtkRange*, GtkScrollType, gdouble, gpointer self) noexcept {
+    static_cast<TMemo*>(self)->impl_->caret.Stop();
+    return FALSE;
+  }
+  static void MarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark, gpointer self) noexcept {
+    if (mark == gtk_text_buffer_get_insert(buffer)) static_cast<TMemo*>(self)->impl_->caret.CaretPlaced(*location);
   }
   static void Realize(GtkWidget* view, gpointer self) noexcept {
     // Each pane keeps its own selection while another pane takes PRIMARY.
@@ -142,7 +219,7 @@ struct MemoThunks {
   }
 };
 
-TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
+TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>(*this)) {
   GtkWidget* frame = impl_->frame.get();
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame), GTK_SHADOW_IN);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -153,12 +230,17 @@ TMemo::TMemo(TForm& parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
   impl_->signals.Connect(impl_->view, "button-press-event", G_CALLBACK(MemoThunks::ButtonPress), this);
   impl_->signals.Connect(impl_->view, "key-press-event", G_CALLBACK(MemoThunks::KeyPress), this);
   impl_->signals.ConnectAfter(impl_->view, "realize", G_CALLBACK(MemoThunks::Realize), this);
+  impl_->signals.ConnectAfter(impl_->view, "size-allocate", G_CALLBACK(MemoThunks::SizeAllocated), this);
+  impl_->signals.Connect(impl_->view, "scroll-event", G_CALLBACK(MemoThunks::Scroll), this);
+  impl_->signals.Connect(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(frame)), "change-value",
+                         G_CALLBACK(MemoThunks::ChangeValue), this);
+  impl_->signals.Connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(impl_->view)), "mark-set",
+                         G_CALLBACK(MemoThunks::MarkSet), this);
   impl_->signals.Connect(impl_->view, "unrealize", G_CALLBACK(MemoThunks::Unrealize), this);
   ApplySize();
 }
 
 TMemo::~TMemo() {
-  if (impl_->dblclick_idle) g_source_remove(impl_->dblclick_idle);
   impl_->DiscardPending();
   if (gtk_widget_get_realized(impl_->view)) MemoThunks::Unrealize(impl_->view, this);
 }
@@ -196,7 +278,11 @@ void TMemo::SetBounds(int left, int top, int width, int height) {
   SetHeight(height);
 }
 
-void TMemo::ApplySize() { gtk_widget_set_size_request(Frame(), width_, height_); }
+// GTK gives a widget at least 1 x 1: a pane laid out to nothing is not drawn.
+void TMemo::ApplySize() {
+  gtk_widget_set_size_request(Frame(), width_, height_);
+  gtk_widget_set_visible(Frame(), width_ > 0 && height_ > 0);
+}
 
 void TMemo::SetReadOnly(bool on) { gtk_text_view_set_editable(GTK_TEXT_VIEW(View()), !on); }
 
@@ -284,16 +370,7 @@ void TMemo::SetSelStart(int pos) {
   GtkTextBuffer* buffer = impl_->Buffer();
   GtkTextIter it = IterAt(buffer, pos);
   gtk_text_buffer_place_cursor(buffer, &it);
-  // The view scrolls once the text is laid out, to a copy of the mark it is
-  // given. The insert mark's copy would drift to the end as lines are
-  // appended at the caret; a left-gravity mark stays on the caret's place.
-  constexpr char kScrollMark[] = "quadrivo-caret-scroll";
-  GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, kScrollMark);
-  if (mark)
-    gtk_text_buffer_move_mark(buffer, mark, &it);
-  else
-    mark = gtk_text_buffer_create_mark(buffer, kScrollMark, &it, TRUE);
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(View()), mark, 0.0, TRUE, 0.0, 1.0);
+  impl_->caret.Keep(it);
 }
 
 void TMemo::SetSelLength(int len) {

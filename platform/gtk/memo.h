@@ -59,7 +59,9 @@ class TMemo {
   void Append(const std::string& line);
 
   int SelStart() const;
-  void SetSelStart(int pos);  // caret there, nothing selected, scrolled into view
+  // Caret there, nothing selected, scrolled into view; the pane scrolls to it
+  // again whenever its size changes, until the user scrolls or the caret moves.
+  void SetSelStart(int pos);
   int SelLength() const;
   void SetSelLength(int len);  // selects forward from the caret
   std::string SelText() const;

@@ -133,6 +133,44 @@ TEST(FormSize, ARequestIsHeldBetweenNothingAndTheScreen) {
   }
 }
 
+// GTK gives every widget at least 1 x 1; a pane that the layout makes 0
+// wide or 0 high is not drawn at all, and is drawn again once it has a size.
+TEST(PaneSize, APaneLaidOutToNothingIsNotDrawn) {
+  WorkDir dir("book");
+  reader::TForm1& f = StartWithMatthew();
+  struct Case {
+    int width, height, pane_width, pane_height;
+  };
+  const std::array<Case, 7> cases{{
+      {.width = 53, .height = 599, .pane_width = 0, .pane_height = 549},
+      {.width = 54, .height = 599, .pane_width = 1, .pane_height = 549},
+      {.width = 1158, .height = 50, .pane_width = 277, .pane_height = 0},
+      {.width = 1158, .height = 51, .pane_width = 277, .pane_height = 1},
+      {.width = 40, .height = 40, .pane_width = 0, .pane_height = 0},
+      {.width = 1158, .height = 599, .pane_width = 277, .pane_height = 549},
+      {.width = 40, .height = 599, .pane_width = 0, .pane_height = 549},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(IntToStr(c.width) + "x" + IntToStr(c.height));
+    f.SetWidth(c.width);
+    f.SetHeight(c.height);
+    ASSERT_TRUE(WaitFor([&] {
+      const Extent server = ServerSize(f);
+      return server.width == c.width && server.height == c.height && f.Width() == c.width && f.Height() == c.height;
+    })) << f.Width()
+        << "x" << f.Height();
+    DrawNow(f);
+    const bool drawn = c.pane_width > 0 && c.pane_height > 0;
+    for (platform::TMemo* m : Panes(f)) {
+      EXPECT_EQ(m->Width(), c.pane_width);
+      EXPECT_EQ(m->Height(), c.pane_height);
+      EXPECT_EQ(gtk_widget_get_mapped(m->Frame()), drawn);
+      EXPECT_EQ(gtk_widget_get_mapped(m->View()), drawn);
+    }
+    EXPECT_EQ(f.Memo4.Left(), 3 * c.pane_width + 40);
+  }
+}
+
 // Matthew at 150,120, 1000 by 700, in 14-point Noto Sans.
 const std::vector<std::string> kStored{"150",
                                        "120",

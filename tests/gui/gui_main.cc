@@ -85,6 +85,11 @@ int RunEachInItsOwnProcess(const std::vector<std::string>& args) {
     std::fprintf(stderr, "gui_tests: cannot list the tests\n");
     return 1;
   }
+  // A suite renamed under a filter that names it must not pass untried.
+  if (names.empty()) {
+    std::fprintf(stderr, "gui_tests: no test matches the filter\n");
+    return 1;
+  }
   std::vector<std::string> failed;
   for (const std::string& name : names)
     if (RunOne(args, name) != 0) failed.push_back(name);

@@ -160,6 +160,22 @@ TEST(ParsingMenu, CopyPutsTheStoredCaptionOnTheClipboard) {
   EXPECT_EQ(f.MenuItem11.Caption(), caption);
 }
 
+// The caption is stored as the MorphGNT file has it; the clipboard takes text
+// only, so a byte that is not UTF-8 reaches it as U+FFFD.
+TEST(ParsingMenu, CopyOfACaptionThatIsNotUTF8GivesReplacementCharacters) {
+  WorkDir dir("book");
+  std::string morph = dir.Read(kMorph);
+  const std::string first = "010101 N- ----NSF- Βίβλος Βίβλος βίβλος βίβλος";
+  ASSERT_EQ(morph.rfind(first, 0), 0u);
+  morph.replace(0, first.size(), "010101 N- ----NSF- Βίβλος Βίβλος \xCE\x20\xFF\xC0\xAF βίβλος");
+  dir.Write(kMorph, morph);
+  reader::TForm1& f = StartReader();
+  OpenMatthewAndParse(f, "Βίβλος");
+  ASSERT_EQ(f.MenuItem11.Caption(), "Mat 1:1 N- ----NSF- Βίβλος Βίβλος \xCE\x20\xFF\xC0\xAF βίβλος. Gloss: book");
+  Click(f.MenuItem40);
+  EXPECT_EQ(ClipboardText(), "Mat 1:1 N- ----NSF- Βίβλος Βίβλος \uFFFD \uFFFD\uFFFD\uFFFD βίβλος. Gloss: book");
+}
+
 TEST(ParsingMenu, VariantsBringsTheApparatusBackAfterAConcordance) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
