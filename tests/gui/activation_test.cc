@@ -6,14 +6,14 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
-#include "tests/gui/settings_sample.h"
+#include "tests/support/settings_sample.h"
 
 namespace quadrivo_test {
 namespace {
 
 TEST(Activation, ComesOnceWithOrWithoutAWindowManager) {
   WorkDir dir("book");
-  dir.Write("quadrivo.ini", Lines(kFull));
+  dir.Write("quadrivo.ini", SettingsText(MovedMatthewSettings()));
   reader::TForm1& f = StartReader();
   ASSERT_EQ(platform::Application().ActiveForm(), &f);
   // Each activation restores the settings and appends the glossary again.

@@ -17,6 +17,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/settings_sample.h"
 
 namespace quadrivo_test {
 namespace {
@@ -172,29 +173,16 @@ TEST(PaneSize, APaneLaidOutToNothingIsNotDrawn) {
 }
 
 // Matthew at 150,120, 1000 by 700, in 14-point Noto Sans.
-const std::vector<std::string> kStored{"150",
-                                       "120",
-                                       "1000",
-                                       "700",
-                                       "Noto Sans",
-                                       "14",
-                                       "Mat",
-                                       "negnt_1975/40_matthieu_neg.txt",
-                                       "esvnt_2016/40_matthew.txt",
-                                       "sblgnt_2010/61-Mt.txt",
-                                       "sblgnt_2010/61-Mt-APP.txt",
-                                       "sblgnt_2010/61-Mt-morphgnt.txt",
-                                       "0",
-                                       "0",
-                                       "0",
-                                       "0"};
-enum Line : std::size_t { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kFontSize = 5 };
+const std::vector<std::string> kStored = SettingsLines(MatthewSettingsWith([](reader::Settings& s) {
+  s.left = 150;
+  s.top = 120;
+  s.width = 1000;
+  s.height = 700;
+  s.font_name = "Noto Sans";
+  s.font_size = 14;
+}));
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
+enum Line : std::size_t { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kFontSize = 5 };
 
 // At the test server's 96 pixels per inch. 65535 pixels is the largest
 // character height the panes draw; 49151 points is the largest size within it.

@@ -12,6 +12,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/settings_sample.h"
 
 namespace quadrivo_test {
 namespace {
@@ -35,10 +36,15 @@ std::string LongPane() {
 void WriteRestore(const WorkDir& dir, int width, int height) {
   dir.Write("long.txt", LongPane());
   dir.Write("glossary.txt", "1 λόγος word\n");
-  std::string ini = "150\n120\n" + std::to_string(width) + "\n" + std::to_string(height) +
-                    "\nNoto Sans Light\n12\nMat\nlong.txt\nlong.txt\nlong.txt\nlong.txt\nmorph.txt\n";
-  for (int i = 0; i < 4; ++i) ini += std::to_string(kCaret) + "\n";
-  dir.Write("quadrivo.ini", ini);
+  dir.Write("quadrivo.ini", SettingsText(MatthewSettingsWith([&](reader::Settings& s) {
+              s.left = 150;
+              s.top = 120;
+              s.width = width;
+              s.height = height;
+              s.french_path = s.english_path = s.greek_path = s.apparatus_path = "long.txt";
+              s.morph_path = "morph.txt";
+              s.carets = {kCaret, kCaret, kCaret, kCaret};
+            })));
 }
 
 struct Visibility {

@@ -12,7 +12,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
-#include "tests/gui/settings_sample.h"
+#include "tests/support/settings_sample.h"
 #include "tests/support/file_size_limit.h"
 
 namespace quadrivo_test {
@@ -44,7 +44,7 @@ TEST(SettingsQuit, AFailedWriteKeepsTheWindowAndThePreviousFile) {
   EXPECT_TRUE(Leftovers().empty());
   fs::remove("quadrivo.ini");
 
-  const std::string previous = Lines(kFull);
+  const std::string previous = SettingsText(MovedMatthewSettings());
   dir.Write("quadrivo.ini", previous);
   {
     FileSizeLimit limit(8);
@@ -58,7 +58,7 @@ TEST(SettingsQuit, AFailedWriteKeepsTheWindowAndThePreviousFile) {
   // Quit again once the file can be written: the design's window and font.
   Click(f.MenuItem3);
   EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
+  EXPECT_EQ(dir.Read("quadrivo.ini"), SettingsText(MatthewSettings()));
   EXPECT_EQ(OpenFilesHere(), 0);
 }
 
@@ -89,7 +89,7 @@ TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
   Click(f.MenuItem12);
-  const std::string previous = Lines(kFull);
+  const std::string previous = SettingsText(MovedMatthewSettings());
   dir.Write("quadrivo.ini", previous);
   if (geteuid() == 0) {
     ASSERT_EQ(chown("quadrivo.ini", NotRoot::kNobody, NotRoot::kNobody), 0);
@@ -112,7 +112,7 @@ TEST(SettingsQuit, AReadOnlyWorkingDirectoryWritesOnlyAWritableFile) {
     Click(f.MenuItem3);
   }
   EXPECT_TRUE(platform::Application().Terminated());
-  EXPECT_EQ(dir.Read("quadrivo.ini"), kDesignMatthew);
+  EXPECT_EQ(dir.Read("quadrivo.ini"), SettingsText(MatthewSettings()));
   EXPECT_TRUE(Leftovers().empty());
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
 }

@@ -26,7 +26,7 @@
 #include "platform/gtk/application.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/gui_support.h"
-#include "tests/gui/settings_sample.h"
+#include "tests/support/settings_sample.h"
 
 namespace quadrivo_test {
 namespace {
@@ -37,6 +37,9 @@ std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// The lines of the moved Matthew sample.
+const std::vector<std::string> kFull = SettingsLines(MovedMatthewSettings());
 
 // kFull with some lines replaced, by their index from 0.
 std::vector<std::string> With(std::initializer_list<std::pair<std::size_t, std::string>> changes) {
@@ -74,8 +77,8 @@ Restored FullRestore() {
           .font_name = "Noto Sans",
           .font_size = 14,
           .abbrev = "Mat",
-          .morph = kMatthewMorph,
-          .paths = kMatthewPanes,
+          .morph = MatthewSettings().morph_path,
+          .paths = PanePaths(MatthewSettings()),
           .panes_loaded = 4,
           .caption = "Quadrivo: esvnt_2016/40_matthew.txt",
           .carets = {5, 7, 9, 3},

@@ -19,7 +19,7 @@
 #include "platform/core/textfile.h"
 #include "reader/core/settings.h"
 #include "tests/support/scoped_temp_dir.h"
-#include "tests/unit/settings_sample.h"
+#include "tests/support/settings_sample.h"
 
 namespace reader {
 namespace {

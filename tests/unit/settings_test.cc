@@ -12,7 +12,7 @@
 #include "platform/core/textfile.h"
 #include "tests/unit/failing_lines.h"
 #include "tests/support/scoped_temp_dir.h"
-#include "tests/unit/settings_sample.h"
+#include "tests/support/settings_sample.h"
 
 namespace reader {
 namespace {
