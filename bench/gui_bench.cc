@@ -135,12 +135,13 @@ void BM_Find_FourPanes(benchmark::State& state) {
 BENCHMARK(BM_Find_FourPanes)->Unit(benchmark::kMillisecond);
 
 // Parsing > Codes on a table far taller than the screen, and on one whose
-// only line is a single word far wider than it. Each table stands in a folder
-// of its own: the working directory may link to data that must stay as it is.
+// only line is a single word far wider than it: of 66,000 letters, and of
+// 65,000, short enough for the box to size its label first. Each table stands
+// in a folder of its own: the working directory may link to data that must
+// stay as it is.
 constexpr int kCodesLines = 120000;
-constexpr int kCodesLetters = 66000;
 constexpr char kCodesFile[] = "sblgnt_2010/morphology.txt";
-std::filesystem::path g_tall_dir, g_wide_dir;
+std::filesystem::path g_tall_dir, g_word66k_dir, g_word65k_dir;
 
 std::string TallTable() {
   std::string table;
@@ -152,7 +153,7 @@ std::string TallTable() {
   return table;
 }
 
-std::string WideTable() { return std::string(kCodesLetters, 'x') + "\n"; }
+std::string OneWord(std::size_t letters) { return std::string(letters, 'x') + "\n"; }
 
 std::filesystem::path TableDir(const std::string& table) {
   std::string dir = (std::filesystem::temp_directory_path() / "quadrivo-codes-XXXXXX").string();
@@ -241,15 +242,19 @@ void BM_Codes_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_ta
 BENCHMARK(BM_Codes_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_Codes_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_tall_dir, GTK_WRAP_WORD_CHAR); }
 BENCHMARK(BM_Codes_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
-void BM_CodesWide_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_wide_dir); }
-BENCHMARK(BM_CodesWide_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A word with no break in it wraps at any letter.
-void BM_CodesWide_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_wide_dir, GTK_WRAP_CHAR); }
-BENCHMARK(BM_CodesWide_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord66k_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_word66k_dir); }
+BENCHMARK(BM_CodesWord66k_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord66k_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_word66k_dir, GTK_WRAP_CHAR); }
+BENCHMARK(BM_CodesWord66k_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord65k_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_word65k_dir); }
+BENCHMARK(BM_CodesWord65k_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord65k_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_word65k_dir, GTK_WRAP_CHAR); }
+BENCHMARK(BM_CodesWord65k_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void RemoveTables() {
   std::error_code ignored;
-  for (const std::filesystem::path& dir : {g_tall_dir, g_wide_dir})
+  for (const std::filesystem::path& dir : {g_tall_dir, g_word66k_dir, g_word65k_dir})
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
 }
 
@@ -289,11 +294,12 @@ int main(int argc, char** argv) {
                 listed == one_text ? "" : " (the floor's text differs!)");
     g_needle = LastReference(Form().Memo3.Text());
     g_tall_dir = TableDir(TallTable());
-    g_wide_dir = TableDir(WideTable());
+    g_word66k_dir = TableDir(OneWord(66000));
+    g_word65k_dir = TableDir(OneWord(65000));
     std::printf("Find: \"%s\" over the four panes (%zu + %zu + %zu + %zu bytes)\n", g_needle.c_str(),
                 Form().Memo1.Text().size(), Form().Memo2.Text().size(), Form().Memo3.Text().size(), listed.size());
-    std::printf("Codes: %s of %d lines, %ju bytes; of one line of %d letters\n\n", kCodesFile, kCodesLines,
-                static_cast<std::uintmax_t>(std::filesystem::file_size(g_tall_dir / kCodesFile)), kCodesLetters);
+    std::printf("Codes: %s of %d lines, %ju bytes; of one word of 66,000 letters; of one of 65,000\n\n", kCodesFile,
+                kCodesLines, static_cast<std::uintmax_t>(std::filesystem::file_size(g_tall_dir / kCodesFile)));
     std::fflush(stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gui_bench: %s\n", e.what());
@@ -308,8 +314,10 @@ int main(int argc, char** argv) {
           {"Concordance, until the layout is idle", "BM_Concordance_Settled_Product", "BM_Concordance_Settled_Floor",
            1.5},
           {"Codes, 120,000 lines, to the box mapped", "BM_Codes_Mapped_Product", "BM_Codes_Mapped_Floor", 0},
-          {"Codes, one word of 66,000 letters, to the box mapped", "BM_CodesWide_Mapped_Product",
-           "BM_CodesWide_Mapped_Floor", 0},
+          {"Codes, a word of 66,000 letters, to the box mapped", "BM_CodesWord66k_Mapped_Product",
+           "BM_CodesWord66k_Mapped_Floor", 0},
+          {"Codes, a word of 65,000 letters, to the box mapped", "BM_CodesWord65k_Mapped_Product",
+           "BM_CodesWord65k_Mapped_Floor", 0},
       });
   RemoveTables();
   std::fflush(stdout);

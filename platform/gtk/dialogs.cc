@@ -122,28 +122,39 @@ bool HasRunLongerThan(std::string_view text, std::size_t limit) {
   return false;
 }
 
-// The lines a text fills when every paragraph wraps at `columns` characters,
-// at any character.
-std::size_t WrappedLines(std::string_view text, int columns) {
-  std::size_t lines = 0;
-  ForEachParagraph(text,
-                   [&](const Paragraph& p) { lines += std::max(1, p.length / columns + (p.length % columns > 0)); });
-  return lines;
+// What a text's characters tell of its label before any layout.
+struct Shape {
+  gint longest_word = 0;
+  std::size_t wrapped_lines = 0;  // when every paragraph wraps at `columns` characters, at any character
+};
+
+Shape ShapeOf(std::string_view text, int columns) {
+  Shape shape;
+  ForEachParagraph(text, [&](const Paragraph& p) {
+    shape.longest_word = std::max(shape.longest_word, p.longest_word);
+    shape.wrapped_lines += std::max(1, p.length / columns + (p.length % columns > 0));
+  });
+  return shape;
 }
 
 // Whether the box as it stands, its text in its label, fits in `room`.
 // Texts that cannot fit are told apart before the label is laid out. A word
 // too wide for the screen makes the label break words at any character, when
-// the lines that gives can fit: only then is the costly layout tried.
+// the lines that gives can fit: only then is that costly layout tried.
 bool FitsAsLabel(GtkWidget* box, GtkLabel* label, std::string_view text, const LineMetrics& line, const Room& room) {
   if (text.size() > kMeasureLimit) return false;
   const std::size_t room_lines = static_cast<std::size_t>(room.height / line.height_floor);
   if (LineCount(text) > room_lines) return false;
-  const GtkRequisition as_today = RequestOf(box);
-  if (as_today.height > room.height) return false;
-  if (as_today.width <= room.width) return true;
   const int columns = std::max(1, std::min(kLabelColumns * line.char_width, room.half_width) / line.char_width);
-  if (WrappedLines(text, columns) > room_lines) return false;
+  const Shape shape = ShapeOf(text, columns);
+  // A word of more characters than the screen has pixels across never fits
+  // on one line of it; any shorter one may.
+  if (shape.longest_word <= room.width) {
+    const GtkRequisition as_is = RequestOf(box);
+    if (as_is.height > room.height) return false;
+    if (as_is.width <= room.width) return true;
+  }
+  if (shape.wrapped_lines > room_lines) return false;
   gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
   const GtkRequisition broken = RequestOf(box);
   return broken.width <= room.width && broken.height <= room.height;

@@ -31,8 +31,9 @@ no_window_too_large() {
   local window x y w h
   for window in $(xdotool search --all --onlyvisible --pid "$READER_PID" 2>/dev/null); do
     read -r x y w h <<<"$(window_area "$window")"
-    [ "$w" -le "$screen_width" ] && [ "$h" -le "$screen_height" ] ||
+    if [ "$w" -gt "$screen_width" ] || [ "$h" -gt "$screen_height" ]; then
       fail "a window of ${w}x$h on a screen of ${screen_width}x$screen_height"
+    fi
   done
 }
 
