@@ -314,9 +314,9 @@ int main(int argc, char** argv) {
           {"Concordance, until the layout is idle", "BM_Concordance_Settled_Product", "BM_Concordance_Settled_Floor",
            1.5},
           {"Codes, 120,000 lines, to the box mapped", "BM_Codes_Mapped_Product", "BM_Codes_Mapped_Floor", 0},
-          {"Codes, a word of 66,000 letters, to the box mapped", "BM_CodesWord66k_Mapped_Product",
+          {"Codes, 66,000-letter word, to the box mapped", "BM_CodesWord66k_Mapped_Product",
            "BM_CodesWord66k_Mapped_Floor", 0},
-          {"Codes, a word of 65,000 letters, to the box mapped", "BM_CodesWord65k_Mapped_Product",
+          {"Codes, 65,000-letter word, to the box mapped", "BM_CodesWord65k_Mapped_Product",
            "BM_CodesWord65k_Mapped_Floor", 0},
       });
   RemoveTables();
