@@ -293,8 +293,8 @@ TEST(MessageBox, ShortTextsKeepThePlainBox) {
 TEST(MessageBox, OnlyAParagraphWithAHugeWordWrapsAtAnyCharacter) {
   WorkDir dir("book");
   StartReader();
-  const std::string text = NumberedLines(100) + "\r\nCR LF\rCR\u2029U+2029\n" + Letters(5000) + " and words\n" +
-                           OneLongLine(5000) + "\r\n" + Letters(2000) + "\u2029" + "end";
+  const std::string text = platform::ReplaceAll(NumberedLines(100), "\n", "\r\n") + "\r\nCR LF\rCR\u2029U+2029\n" +
+                           Letters(5000) + " and words\n" + OneLongLine(5000) + "\r\n" + Letters(2000) + "\u2029end";
   Box box = Answer([&] { platform::ShowMessage(text); }, GTK_RESPONSE_OK);
   ASSERT_TRUE(box.has_view);
   EXPECT_TRUE(box.view_text == text);
