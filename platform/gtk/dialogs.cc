@@ -26,10 +26,10 @@ constexpr int kScreenMargin = 64;
 // the scrolled text's; both at most half the screen.
 constexpr int kLabelColumns = 66;
 constexpr int kScrolledColumns = 80;
-// Pango breaks a word that does not fit its line at a character only after
-// trying the whole word again on every line it fills, which grows with the
-// square of its length (a word of 65,000 letters takes seconds a layout).
-// A paragraph holding a longer word wraps at any character instead.
+// Laying out a word too long for its line costs Pango, when it wraps at words
+// and else at characters, time that grows with the square of the word's
+// length (seconds for 65,000 letters); wrapping at characters alone grows with
+// the length. A paragraph holding a longer word wraps at any character.
 constexpr gint kWordCharLimit = 1024;
 
 GdkRectangle MonitorOf(GtkWindow* parent) {
@@ -173,8 +173,9 @@ void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(scroller), view);
-  // The text comes once the view is in its scroller: until it has a width,
-  // the view would lay its first paragraph out one character a line.
+  // The text comes once the view is in its scroller, which lays the first
+  // paragraph out at the view's width then, one pixel: a character a line.
+  // The tags come before anything is laid out again.
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
   GtkTextTag* any_character = nullptr;
