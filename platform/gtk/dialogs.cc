@@ -173,9 +173,9 @@ void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(scroller), view);
-  // The text comes once the view is in its scroller, which lays the first
-  // paragraph out at the view's width then, one pixel: a character a line.
-  // The tags come before anything is laid out again.
+  // Going into its scroller, the view lays its first paragraph out at the
+  // width it has then, one pixel, a character a line: the text comes after,
+  // and its tags before anything is laid out again.
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
   gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
   GtkTextTag* any_character = nullptr;
