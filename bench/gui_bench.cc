@@ -1,8 +1,9 @@
 // The paths that end in a pane, with the real main window shown under X:
 // the concordance of the article in Luke (Parsing > Concordance's handler,
 // which appends line by line) against the same lines set as one text,
-// Find's search over the four loaded panes, and Parsing > Codes on a table
-// of 120,000 lines until its box is on screen.
+// Find's search over the four loaded panes, and Parsing > Codes until its
+// box is on screen, on a table of 120,000 lines and on one of a single line
+// of 66,000 letters without a blank.
 //   gui_bench --dir=WORKDIR [benchmark flags]
 // WORKDIR holds a quadrivo.ini that restores Luke at activation.
 #include <benchmark/benchmark.h>
@@ -133,14 +134,16 @@ void BM_Find_FourPanes(benchmark::State& state) {
 }
 BENCHMARK(BM_Find_FourPanes)->Unit(benchmark::kMillisecond);
 
-// Parsing > Codes on a table far taller than the screen. The table stands in
-// a folder of its own: the working directory may link to data that must stay
-// as it is.
+// Parsing > Codes on a table far taller than the screen, and on one whose
+// only line is a single word far wider than it: of 66,000 letters, and of
+// 65,000, short enough for the box to size its label first. Each table stands
+// in a folder of its own: the working directory may link to data that must
+// stay as it is.
 constexpr int kCodesLines = 120000;
 constexpr char kCodesFile[] = "sblgnt_2010/morphology.txt";
-std::filesystem::path g_codes_dir;
+std::filesystem::path g_tall_dir, g_word66k_dir, g_word65k_dir;
 
-std::string CodesTable() {
+std::string TallTable() {
   std::string table;
   for (int i = 0; i < kCodesLines; ++i) {
     char line[80];
@@ -148,6 +151,17 @@ std::string CodesTable() {
     table += line;
   }
   return table;
+}
+
+std::string OneWord(std::size_t letters) { return std::string(letters, 'x') + "\n"; }
+
+std::filesystem::path TableDir(const std::string& table) {
+  std::string dir = (std::filesystem::temp_directory_path() / "quadrivo-codes-XXXXXX").string();
+  if (!mkdtemp(dir.data())) throw std::runtime_error("mkdtemp failed");
+  std::filesystem::create_directories(std::filesystem::path(dir) / "sblgnt_2010");
+  if (!(std::ofstream(std::filesystem::path(dir) / kCodesFile, std::ios::binary) << table))
+    throw std::runtime_error("cannot write a table of codes");
+  return dir;
 }
 
 gboolean AnswerOK(gpointer dialog) noexcept {
@@ -171,9 +185,9 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint, const GValue* params, gpointe
 // Runs `show`, which opens a window, in the folder of the table; the time runs
 // from the call to the window's map-event.
 template <class Show>
-void MeasureToMapped(benchmark::State& state, Show&& show) {
+void MeasureToMapped(benchmark::State& state, const std::filesystem::path& dir, Show&& show) {
   const std::filesystem::path work = std::filesystem::current_path();
-  std::filesystem::current_path(g_codes_dir);
+  std::filesystem::current_path(dir);
   const guint map_event = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
   for (auto _ : state) {
     Clock::time_point mapped{};
@@ -195,14 +209,14 @@ void MeasureToMapped(benchmark::State& state, Show&& show) {
   std::filesystem::current_path(work);
 }
 
-void BM_Codes_Mapped_Product(benchmark::State& state) {
-  MeasureToMapped(state, [](const Clock::time_point&) { Form().MenuItem39Click(); });
+void CodesProduct(benchmark::State& state, const std::filesystem::path& dir) {
+  MeasureToMapped(state, dir, [](const Clock::time_point&) { Form().MenuItem39Click(); });
 }
-BENCHMARK(BM_Codes_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same text read at once into a bare window's scrolled text view.
-void BM_Codes_Mapped_Floor(benchmark::State& state) {
-  MeasureToMapped(state, [](const Clock::time_point& mapped) {
+// The same text read at once into a bare window's scrolled text view, wrapped
+// as `wrap` says.
+void CodesFloor(benchmark::State& state, const std::filesystem::path& dir, GtkWrapMode wrap) {
+  MeasureToMapped(state, dir, [wrap](const Clock::time_point& mapped) {
     gchar* bytes = nullptr;
     gsize size = 0;
     if (!g_file_get_contents(kCodesFile, &bytes, &size, nullptr)) throw std::runtime_error("cannot read the table");
@@ -212,10 +226,10 @@ void BM_Codes_Mapped_Floor(benchmark::State& state) {
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     GtkWidget* view = gtk_text_view_new();
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), wrap);
+    gtk_container_add(GTK_CONTAINER(scroller), view);
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), bytes, static_cast<gint>(size));
     g_free(bytes);
-    gtk_container_add(GTK_CONTAINER(scroller), view);
     gtk_container_add(GTK_CONTAINER(window), scroller);
     gtk_widget_set_size_request(scroller, 560, 900);
     gtk_widget_show_all(window);
@@ -223,7 +237,26 @@ void BM_Codes_Mapped_Floor(benchmark::State& state) {
     gtk_widget_destroy(window);
   });
 }
+
+void BM_Codes_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_tall_dir); }
+BENCHMARK(BM_Codes_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_Codes_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_tall_dir, GTK_WRAP_WORD_CHAR); }
 BENCHMARK(BM_Codes_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A word with no break in it wraps at any letter.
+void BM_CodesWord66k_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_word66k_dir); }
+BENCHMARK(BM_CodesWord66k_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord66k_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_word66k_dir, GTK_WRAP_CHAR); }
+BENCHMARK(BM_CodesWord66k_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord65k_Mapped_Product(benchmark::State& state) { CodesProduct(state, g_word65k_dir); }
+BENCHMARK(BM_CodesWord65k_Mapped_Product)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CodesWord65k_Mapped_Floor(benchmark::State& state) { CodesFloor(state, g_word65k_dir, GTK_WRAP_CHAR); }
+BENCHMARK(BM_CodesWord65k_Mapped_Floor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void RemoveTables() {
+  std::error_code ignored;
+  for (const std::filesystem::path& dir : {g_tall_dir, g_word66k_dir, g_word65k_dir})
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+}
 
 bool StartReader() {
   reader::StartUp(nullptr, nullptr);
@@ -260,21 +293,17 @@ int main(int argc, char** argv) {
     std::printf("Concordance of \"ὁ\" in %s: %d lines, %zu bytes%s\n", reader::MorphPath.c_str(), lines, listed.size(),
                 listed == one_text ? "" : " (the floor's text differs!)");
     g_needle = LastReference(Form().Memo3.Text());
-    std::string codes_dir = (std::filesystem::temp_directory_path() / "quadrivo-codes-XXXXXX").string();
-    if (!mkdtemp(codes_dir.data())) throw std::runtime_error("mkdtemp failed");
-    g_codes_dir = codes_dir;
-    std::filesystem::create_directories(g_codes_dir / "sblgnt_2010");
-    if (!(std::ofstream(g_codes_dir / kCodesFile, std::ios::binary) << CodesTable()))
-      throw std::runtime_error("cannot write the table of codes");
+    g_tall_dir = TableDir(TallTable());
+    g_word66k_dir = TableDir(OneWord(66000));
+    g_word65k_dir = TableDir(OneWord(65000));
     std::printf("Find: \"%s\" over the four panes (%zu + %zu + %zu + %zu bytes)\n", g_needle.c_str(),
                 Form().Memo1.Text().size(), Form().Memo2.Text().size(), Form().Memo3.Text().size(), listed.size());
-    std::printf("Codes: %s of %d lines, %ju bytes\n\n", kCodesFile, kCodesLines,
-                static_cast<std::uintmax_t>(std::filesystem::file_size(g_codes_dir / kCodesFile)));
+    std::printf("Codes: %s of %d lines, %ju bytes; of one word of 66,000 letters; of one of 65,000\n\n", kCodesFile,
+                kCodesLines, static_cast<std::uintmax_t>(std::filesystem::file_size(g_tall_dir / kCodesFile)));
     std::fflush(stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gui_bench: %s\n", e.what());
-    std::error_code ignored;
-    if (!g_codes_dir.empty()) std::filesystem::remove_all(g_codes_dir, ignored);
+    RemoveTables();
     return 1;
   }
   // The windows go with the process: the loop is not running to tear them down.
@@ -285,9 +314,12 @@ int main(int argc, char** argv) {
           {"Concordance, until the layout is idle", "BM_Concordance_Settled_Product", "BM_Concordance_Settled_Floor",
            1.5},
           {"Codes, 120,000 lines, to the box mapped", "BM_Codes_Mapped_Product", "BM_Codes_Mapped_Floor", 0},
+          {"Codes, 66,000-letter word, to the box mapped", "BM_CodesWord66k_Mapped_Product",
+           "BM_CodesWord66k_Mapped_Floor", 0},
+          {"Codes, 65,000-letter word, to the box mapped", "BM_CodesWord65k_Mapped_Product",
+           "BM_CodesWord65k_Mapped_Floor", 0},
       });
-  std::error_code ignored;
-  std::filesystem::remove_all(g_codes_dir, ignored);
+  RemoveTables();
   std::fflush(stdout);
   _exit(status);
 }

@@ -22,9 +22,15 @@ GtkWindow* MainWindow() {
 constexpr std::size_t kMeasureLimit = 64 * 1024;
 // Left on the screen for the window manager's frame and panels.
 constexpr int kScreenMargin = 64;
-// The scrolled text's width in average characters, at most half the screen
-// as a wrapping label is.
+// A wrapping label's width in average characters, as GtkLabel guesses it, and
+// the scrolled text's; both at most half the screen.
+constexpr int kLabelColumns = 66;
 constexpr int kScrolledColumns = 80;
+// Laying out a word too long for its line costs Pango, when it wraps at words
+// and else at characters, time that grows with the square of the word's
+// length (seconds for 65,000 letters); wrapping at characters alone grows with
+// the length. A paragraph holding a longer word wraps at any character.
+constexpr gint kWordCharLimit = 1024;
 
 GdkRectangle MonitorOf(GtkWindow* parent) {
   GdkScreen* screen = parent ? gtk_window_get_screen(parent) : gdk_screen_get_default();
@@ -51,41 +57,144 @@ LineMetrics MetricsOf(GtkWidget* label) {
   return {std::max(1, height * 3 / 4), std::max(1, width)};
 }
 
-int RequestedHeight(GtkWidget* widget) {
+// What the box may take of its monitor.
+struct Room {
+  int width, height;  // pixels
+  int half_width;     // the widest a wrapping label or the scrolled text is
+};
+
+GtkRequisition RequestOf(GtkWidget* widget) {
   GtkRequisition size;
   gtk_widget_size_request(widget, &size);
-  return size.height;
+  return size;
 }
 
-// Whether the box as it stands, its text in its label, is no taller than
-// `room`. Texts that cannot fit are told apart before the label is laid out.
-bool FitsAsLabel(GtkWidget* box, std::string_view text, const LineMetrics& line, int room) {
+// One paragraph of a text as GtkTextBuffer splits it (at LF, CR LF, a lone CR
+// and U+2029), in characters, with its longest run of characters between
+// blanks, tabs and paragraph ends.
+struct Paragraph {
+  gint start, length;
+  gint longest_word;
+};
+
+template <class Visit>
+void ForEachParagraph(std::string_view text, Visit&& visit) {
+  Paragraph p{0, 0, 0};
+  gint word = 0;
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = s[i];
+    gint separator = 1;
+    if (c == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      separator = 2;
+      ++i;
+    } else if (c == 0xE2 && i + 2 < n && s[i + 1] == '\x80' && s[i + 2] == '\xA9') {
+      i += 2;
+    } else if (c != '\n' && c != '\r') {
+      if ((c & 0xC0) == 0x80) continue;  // inside a character
+      ++p.length;
+      word = (c == ' ' || c == '\t') ? 0 : word + 1;
+      p.longest_word = std::max(p.longest_word, word);
+      continue;
+    }
+    visit(p);
+    p = {p.start + p.length + separator, 0, 0};
+    word = 0;
+  }
+  visit(p);
+}
+
+// Whether some run of more than `limit` bytes holds no blank, tab or line end:
+// without one, no word is longer than `limit` characters. It looks at a few
+// bytes in every `limit` of an ordinary text.
+bool HasRunLongerThan(std::string_view text, std::size_t limit) {
+  std::size_t from = 0;  // no such run starts before
+  auto breaks = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (from + limit < text.size()) {
+    std::size_t k = from + limit;  // the last byte of a run that starts at `from`
+    while (!breaks(text[k])) {
+      if (k == from) return true;
+      --k;
+    }
+    from = k + 1;
+  }
+  return false;
+}
+
+// What a text's characters tell of its label before any layout.
+struct Shape {
+  gint longest_word = 0;
+  std::size_t wrapped_lines = 0;  // when every paragraph wraps at `columns` characters, at any character
+};
+
+Shape ShapeOf(std::string_view text, int columns) {
+  Shape shape;
+  ForEachParagraph(text, [&](const Paragraph& p) {
+    shape.longest_word = std::max(shape.longest_word, p.longest_word);
+    shape.wrapped_lines += std::max(1, p.length / columns + (p.length % columns > 0));
+  });
+  return shape;
+}
+
+// Whether the box as it stands, its text in its label, fits in `room`.
+// Texts that cannot fit are told apart before the label is laid out. A word
+// too wide for the screen makes the label break words at any character, when
+// the lines that gives can fit: only then is that costly layout tried.
+bool FitsAsLabel(GtkWidget* box, GtkLabel* label, std::string_view text, const LineMetrics& line, const Room& room) {
   if (text.size() > kMeasureLimit) return false;
-  if (LineCount(text) > static_cast<std::size_t>(room / line.height_floor)) return false;
-  return RequestedHeight(box) <= room;
+  const std::size_t room_lines = static_cast<std::size_t>(room.height / line.height_floor);
+  if (LineCount(text) > room_lines) return false;
+  const int columns = std::max(1, std::min(kLabelColumns * line.char_width, room.half_width) / line.char_width);
+  const Shape shape = ShapeOf(text, columns);
+  // A word of more characters than the screen has pixels across never fits
+  // on one line of it; any shorter one may.
+  if (shape.longest_word <= room.width) {
+    const GtkRequisition as_is = RequestOf(box);
+    if (as_is.height > room.height) return false;
+    if (as_is.width <= room.width) return true;
+  }
+  if (shape.wrapped_lines > room_lines) return false;
+  gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+  const GtkRequisition broken = RequestOf(box);
+  return broken.width <= room.width && broken.height <= room.height;
 }
 
 // Replaces the label by a read-only view of the text in a scrolled window,
 // as tall as `room` allows. The view lays out only what it shows, so even a
 // huge text is on screen at once.
-void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const LineMetrics& line,
-                const GdkRectangle& monitor, int room) {
+void ScrollText(GtkWidget* box, GtkWidget* label, const std::string& text, const LineMetrics& line, const Room& room) {
   gtk_widget_hide(label);
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
   gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
-  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.data(), static_cast<gint>(text.size()));
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(scroller), view);
+  // Going into its scroller, the view lays its first paragraph out at the
+  // width it has then, one pixel, a character a line: the text comes after,
+  // and its tags before anything is laid out again.
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
+  GtkTextTag* any_character = nullptr;
+  if (HasRunLongerThan(text, kWordCharLimit))
+    ForEachParagraph(text, [&](const Paragraph& p) {
+      if (p.longest_word <= kWordCharLimit) return;
+      if (!any_character)
+        any_character = gtk_text_buffer_create_tag(buffer, nullptr, "wrap-mode", GTK_WRAP_CHAR, nullptr);
+      GtkTextIter start, end;
+      gtk_text_buffer_get_iter_at_offset(buffer, &start, p.start);
+      gtk_text_buffer_get_iter_at_offset(buffer, &end, p.start + p.length);
+      gtk_text_buffer_apply_tag(buffer, any_character, &start, &end);
+    });
   gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), scroller, TRUE, TRUE, 0);
   gtk_widget_show_all(scroller);
-  const int width = std::min(kScrolledColumns * line.char_width, monitor.width / 2);
+  const int width = std::min(kScrolledColumns * line.char_width, room.half_width);
   gtk_widget_set_size_request(scroller, width, 0);
-  const int rest = RequestedHeight(box);
-  gtk_widget_set_size_request(scroller, width, std::max(room - rest, 4 * line.height_floor));
+  const int rest = RequestOf(box).height;
+  gtk_widget_set_size_request(scroller, width, std::max(room.height - rest, 4 * line.height_floor));
 }
 
 }  // namespace
@@ -110,9 +219,9 @@ int RunMessageBox(BoxKind kind, const std::string& title, const std::string& tex
   GtkWidget* label = GTK_WIDGET(texts->data);
   g_list_free(texts);
   const GdkRectangle monitor = MonitorOf(parent);
-  const int room = monitor.height - kScreenMargin;
+  const Room room{monitor.width - kScreenMargin, monitor.height - kScreenMargin, monitor.width / 2};
   const LineMetrics line = MetricsOf(label);
-  if (!FitsAsLabel(box.get(), shown, line, room)) ScrollText(box.get(), label, shown, line, monitor, room);
+  if (!FitsAsLabel(box.get(), GTK_LABEL(label), shown, line, room)) ScrollText(box.get(), label, shown, line, room);
   return gtk_dialog_run(dialog);
 }
 

@@ -19,9 +19,11 @@ struct BoxButton {
 
 // The message box behind ShowMessage and the uncaught-error box: modal over
 // the main window, the text shown as plain text with its line breaks, the
-// buttons in order with `default_response` as the default. A text too tall
-// for the screen scrolls inside a box that fits on it; the dialog's "text"
-// property holds the text either way. Returns the response.
+// buttons in order with `default_response` as the default. The box is never
+// larger than its monitor: a word too wide for it breaks at any character,
+// and a text too tall for it scrolls inside the box. A text that fits keeps
+// the message dialog's own label as it is. The dialog's "text" property holds
+// the text either way. Returns the response.
 int RunMessageBox(BoxKind kind, const std::string& title, const std::string& text,
                   std::initializer_list<BoxButton> buttons, int default_response);
 

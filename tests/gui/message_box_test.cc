@@ -1,6 +1,7 @@
 // Message boxes whatever their text: a text too tall for the screen scrolls
-// inside a box that fits on it, a short one keeps the plain label, and an
-// error's message reaches the box whole.
+// inside a box that fits on it, a word too wide for it breaks at any
+// character, a short text keeps the plain label and its size, and an error's
+// message reaches the box whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include "platform/core/text.h"
 #include "platform/core/uncaught_error.h"
 #include "platform/gtk/application.h"
+#include "platform/gtk/dialogs.h"
+#include "reader/core/help_texts.h"
 #include "reader/forms/unit1.h"
 #include "tests/gui/child_work_dir.h"
+#include "tests/gui/dialog_support.h"
 #include "tests/gui/gui_support.h"
 
 namespace quadrivo_test {
@@ -24,100 +28,31 @@ constexpr char kCodes[] = "sblgnt_2010/morphology.txt";
 constexpr char kGreek[] = "sblgnt_2010/61-Mt.txt";
 constexpr char kMorph[] = "sblgnt_2010/61-Mt-morphgnt.txt";
 
-struct Box {
-  std::string text;  // the dialog's "text" property
-  std::string title;
-  GtkMessageType type = GTK_MESSAGE_OTHER;
-  bool markup = true;
-  std::vector<int> responses;  // one per button, in order
-  bool label_shown = false;    // the text stands in the dialog's own label
-  bool has_view = false;       // the text stands in a scrolled view
-  std::string view_text;
-  bool view_scrolls = false;  // the view's text is taller than its window
-  GdkRectangle frame{};       // the box on the screen, the window manager's frame included
-};
-
-// WaitFor one event at a time: a view lays a long text out in idle steps
-// while its box is open, and draining them all first would wait for the
-// whole layout.
-bool StepUntil(const std::function<bool()>& done, int timeout_ms = 3000) {
-  const gint64 until = g_get_monotonic_time() + gint64{timeout_ms} * 1000;
-  while (!done()) {
-    if (g_get_monotonic_time() > until) return false;
-    if (gtk_events_pending())
-      gtk_main_iteration_do(FALSE);
-    else
-      g_usleep(2000);
-  }
-  return true;
+bool Inside(const GdkRectangle& r, const GdkRectangle& area) {
+  return r.width > 0 && r.height > 0 && r.x >= area.x && r.y >= area.y && r.x + r.width <= area.x + area.width &&
+         r.y + r.height <= area.y + area.height;
 }
 
-void FindTextView(GtkWidget* widget, gpointer found) {
-  if (GTK_IS_TEXT_VIEW(widget) && gtk_widget_get_visible(widget)) *static_cast<GtkWidget**>(found) = widget;
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindTextView, found);
+std::string Print(const GdkRectangle& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+         std::to_string(r.y);
 }
 
-Box Inspect(GtkWidget* dialog, const std::string& text) {
-  Box box;
-  box.text = text;
-  const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
-  box.title = title ? title : "";
-  gboolean markup = TRUE;
-  g_object_get(dialog, "message-type", &box.type, "use-markup", &markup, nullptr);
-  box.markup = markup;
-  GList* buttons = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(dialog))));
-  for (GList* l = buttons; l; l = l->next)
-    box.responses.push_back(gtk_dialog_get_response_for_widget(GTK_DIALOG(dialog), GTK_WIDGET(l->data)));
-  g_list_free(buttons);
-
-  GList* texts =
-      gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
-  GtkWidget* label = GTK_WIDGET(texts->data);
-  g_list_free(texts);
-  box.label_shown =
-      GTK_IS_LABEL(label) && gtk_widget_get_visible(label) && gtk_label_get_text(GTK_LABEL(label)) == text;
-
-  GtkWidget* view = nullptr;
-  FindTextView(dialog, &view);
-  if (view) {
-    box.has_view = true;
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(buffer, &start, &end);
-    gchar* shown = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-    box.view_text = shown;
-    g_free(shown);
-    GtkAdjustment* v = gtk_text_view_get_vadjustment(GTK_TEXT_VIEW(view));
-    box.view_scrolls = StepUntil([&] {
-      return gtk_adjustment_get_page_size(v) > 0 && gtk_adjustment_get_upper(v) > gtk_adjustment_get_page_size(v);
-    });
-  }
-  GdkWindow* window = gtk_widget_get_window(dialog);
-  StepUntil([&] { return !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN); });
-  gdk_window_get_frame_extents(window, &box.frame);
-  return box;
+// The box, its frame and the button that answers it all within the monitor.
+void ExpectOnTheScreen(const ShownBox& box) {
+  EXPECT_LE(box.allocation.width, box.monitor.width);
+  EXPECT_LE(box.allocation.height, box.monitor.height);
+  EXPECT_TRUE(Inside(box.frame, box.monitor)) << "the box at " << Print(box.frame) << " on " << Print(box.monitor);
+  EXPECT_TRUE(Inside(box.button, box.monitor)) << "its button at " << Print(box.button) << " on " << Print(box.monitor);
 }
 
-// Runs `action`, records the box it opens and presses its button for `response`.
-Box Answer(const std::function<void()>& action, int response) {
-  Box box;
-  bool answered = false;
-  AnswerNextDialog([&](GtkWidget* dialog, const std::string& text) {
-    answered = true;
-    box = Inspect(dialog, text);
-    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
-  });
-  action();
-  EXPECT_TRUE(WaitFor([&] { return answered && !OpenDialog(); }));
-  return box;
-}
-
-void ExpectOnTheScreen(const Box& box) {
-  GdkScreen* screen = gdk_screen_get_default();
-  EXPECT_LE(box.frame.height, gdk_screen_get_height(screen));
-  EXPECT_GE(box.frame.y, 0);
-  EXPECT_LE(box.frame.y + box.frame.height, gdk_screen_get_height(screen));
-  EXPECT_LE(box.frame.x + box.frame.width, gdk_screen_get_width(screen));
+// A box that fits the screen as a plain message dialog stays one.
+void ExpectPlain(const ShownBox& box) {
+  EXPECT_TRUE(box.label_shown);
+  EXPECT_FALSE(box.has_view);
+  EXPECT_EQ(box.label_wrap, PANGO_WRAP_WORD);
+  EXPECT_EQ(box.request.width, box.plain_request.width);
+  EXPECT_EQ(box.request.height, box.plain_request.height);
 }
 
 std::string NumberedLines(int n) {
@@ -137,60 +72,118 @@ std::string OneLongLine(std::size_t bytes) {
   return text + "end";
 }
 
-TEST(MessageBox, CodesFitsTheBoxToTheScreenAndScrollsALongTable) {
+std::string Letters(std::size_t n) { return std::string(n, 'x'); }
+
+enum class Shape {
+  kPlain,     // the dialog's own label, as a bare message dialog has it
+  kBroken,    // the label, breaking a word too wide for the screen at any character
+  kScrolled,  // a scrolled view
+};
+
+TEST(MessageBox, CodesFitsTheBoxToTheScreenWhateverTheTable) {
   WorkDir dir("book");
   reader::TForm1& f = StartReader();
   struct Case {
     const char* name;
     std::string table;  // the file as written, and the text the box shows
-    bool scrolled;
+    Shape shape;
   };
   const std::vector<Case> kCases = {
-      {"three lines", "N- noun\nV- verb\nRA article", false},
-      {"30 lines", NumberedLines(30), false},
-      {"80 lines, taller than the screen", NumberedLines(80), true},
-      {"1,800 lines", NumberedLines(1800), true},
-      {"120,000 lines", NumberedLines(120000), true},
-      {"one line wrapping into hundreds", OneLongLine(20000), true},
-      {"one line wrapping into thousands", OneLongLine(200000), true},
-      {"markup, tabs and an invalid byte", "<b>N-</b> & noun\tx\xff\n" + NumberedLines(1800), true},
+      {"three lines", "N- noun\nV- verb\nRA article", Shape::kPlain},
+      {"30 lines", NumberedLines(30), Shape::kPlain},
+      {"a word of 120 letters", "N- " + Letters(120) + " noun", Shape::kPlain},
+      {"80 lines, taller than the screen", NumberedLines(80), Shape::kScrolled},
+      {"1,800 lines", NumberedLines(1800), Shape::kScrolled},
+      {"120,000 lines", NumberedLines(120000), Shape::kScrolled},
+      {"one line wrapping into hundreds", OneLongLine(20000), Shape::kScrolled},
+      {"one line wrapping into thousands", OneLongLine(200000), Shape::kScrolled},
+      {"markup, tabs and an invalid byte", "<b>N-</b> & noun\tx\xff\n" + NumberedLines(1800), Shape::kScrolled},
+      {"a word of 1,000 letters", Letters(1000), Shape::kBroken},
+      {"a word of 2,000 letters among short lines", "N- noun\n" + Letters(2000) + "\nV- verb", Shape::kBroken},
+      {"a word of 65,000 letters", Letters(65000), Shape::kScrolled},
+      {"a word of 66,000 letters", Letters(66000), Shape::kScrolled},
+      {"a word of 200,000 Greek letters", std::string(100000, 'x') + "λόγος" + std::string(100000, 'x'),
+       Shape::kScrolled},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     dir.Write(kCodes, c.table + "\n");
     const std::string shown = platform::SanitizeUTF8(c.table);
-    Box box = Answer([&] { Click(f.MenuItem39); }, GTK_RESPONSE_OK);
+    ShownBox box = AnswerBox([&] { Click(f.MenuItem39); }, GTK_RESPONSE_OK, c.shape == Shape::kPlain);
     EXPECT_EQ(box.text, shown);
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(box.type, GTK_MESSAGE_INFO);
     EXPECT_FALSE(box.markup);
     EXPECT_EQ(box.responses, std::vector<int>{GTK_RESPONSE_OK});
     ExpectOnTheScreen(box);
-    EXPECT_EQ(box.label_shown, !c.scrolled);
-    EXPECT_EQ(box.has_view, c.scrolled);
-    if (c.scrolled) {
-      EXPECT_TRUE(box.view_text == shown) << "the scrolled text differs from the table";
-      EXPECT_TRUE(box.view_scrolls);
+    switch (c.shape) {
+      case Shape::kPlain:
+        ExpectPlain(box);
+        break;
+      case Shape::kBroken:
+        EXPECT_TRUE(box.label_shown);
+        EXPECT_FALSE(box.has_view);
+        EXPECT_EQ(box.label_wrap, PANGO_WRAP_WORD_CHAR);
+        break;
+      case Shape::kScrolled:
+        EXPECT_FALSE(box.label_shown);
+        ASSERT_TRUE(box.has_view);
+        EXPECT_TRUE(box.view_text == shown) << "the scrolled text differs from the table";
+        EXPECT_TRUE(box.view_scrolls);
+        break;
     }
     EXPECT_FALSE(platform::Application().Terminated());
   }
 }
 
-// The Greek pane of Matthew with 3,000 lines between the reference at the end
-// of its line and the double-clicked word: the walk over the line ends puts
-// them all into the reference, and its conversion error quotes them.
+// Help > Help and a short error keep the plain dialog at its size.
+TEST(MessageBox, ShortTextsKeepThePlainBox) {
+  WorkDir dir("book");
+  dir.Remove(kCodes);
+  reader::TForm1& f = StartReader();
+  ShownBox help = AnswerBox([&] { Click(f.MenuItem10); }, GTK_RESPONSE_OK, true);
+  EXPECT_EQ(help.text, reader::kHelpText);
+  ExpectOnTheScreen(help);
+  ExpectPlain(help);
+  ShownBox error = AnswerBox([&] { Click(f.MenuItem39); }, platform::kErrorBoxOK, true);
+  EXPECT_EQ(error.text, platform::UncaughtErrorText("File not found"));
+  EXPECT_EQ(error.type, GTK_MESSAGE_ERROR);
+  ExpectOnTheScreen(error);
+  ExpectPlain(error);
+}
+
+// In the scrolled view a paragraph holding a word of thousands of letters
+// wraps at any character, each other one at its words, whichever line ends
+// stand before it.
+TEST(MessageBox, OnlyAParagraphWithAHugeWordWrapsAtAnyCharacter) {
+  WorkDir dir("book");
+  StartReader();
+  const std::string text = platform::ReplaceAll(NumberedLines(100), "\n", "\r\n") + "\r\nCR LF\rCR\u2029U+2029\n" +
+                           Letters(5000) + " and words\n" + OneLongLine(5000) + "\r\n" + Letters(2000) + "\u2029end";
+  ShownBox box = AnswerBox([&] { platform::ShowMessage(text); }, GTK_RESPONSE_OK);
+  ASSERT_TRUE(box.has_view);
+  EXPECT_TRUE(box.view_text == text);
+  std::vector<GtkWrapMode> want(100, GTK_WRAP_WORD_CHAR);
+  want.insert(want.end(), {GTK_WRAP_WORD_CHAR, GTK_WRAP_WORD_CHAR, GTK_WRAP_WORD_CHAR, GTK_WRAP_CHAR,
+                           GTK_WRAP_WORD_CHAR, GTK_WRAP_CHAR, GTK_WRAP_WORD_CHAR});
+  EXPECT_EQ(box.view_wraps, want);
+}
+
+// The Greek pane of Matthew with `between` after the reference "1:1" and
+// before the line of the double-clicked word: with no blank in it, the walk
+// takes it all into the reference, and its conversion error quotes it.
 struct LongReference {
-  std::string pane = "ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1\n";
-  std::string message = "\"1";
-  LongReference() {
-    for (int i = 0; i < 3000; ++i) {
-      pane += "λόγος\n";
-      message += "\nλόγος";
-    }
-    pane += "Βίβλος γενέσεως\n";
-    message += "\nΒίβλος\" is an invalid integer";
-  }
+  std::string pane, message;
+  explicit LongReference(const std::string& between)
+      : pane("ΚΑΤΑ ΜΑΘΘΑΙΟΝ\nMat 1:1" + between + "\nΒίβλος γενέσεως\n"),
+        message("\"1" + between + "\nΒίβλος\" is an invalid integer") {}
 };
+
+std::string ThousandsOfLines() {
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "\nλόγος";
+  return lines;
+}
 
 // Scrolls the pane to the first `word` and double-clicks it once it is laid out on screen.
 void DoubleClickWord(reader::TForm1& f, const std::string& word) {
@@ -209,27 +202,45 @@ void DoubleClickWord(reader::TForm1& f, const std::string& word) {
   DoubleClickAt(f.Memo3.View(), at + 1);
 }
 
-TEST(MessageBox, ErrorWithAMessageOfThousandsOfLinesScrollsAndOKCarriesOn) {
+TEST(MessageBox, ErrorBoxFitsTheScreenWhateverTheMessageAndOKCarriesOn) {
   WorkDir dir("book");
-  const LongReference greek;
-  dir.Write(kGreek, greek.pane);
   reader::TForm1& f = StartReader();
-  Click(f.MenuItem12);
-  Box box = Answer([&] { DoubleClickWord(f, "γενέσεως"); }, platform::kErrorBoxOK);
-  const std::string text = platform::UncaughtErrorText(greek.message);
-  EXPECT_EQ(box.text, text);
-  EXPECT_EQ(box.title, "Quadrivo");
-  EXPECT_EQ(box.type, GTK_MESSAGE_ERROR);
-  EXPECT_FALSE(box.markup);
-  // In the order GTK lists them: Abort, then OK at the far end.
-  EXPECT_EQ(box.responses, (std::vector<int>{platform::kErrorBoxAbort, platform::kErrorBoxOK}));
-  ExpectOnTheScreen(box);
-  EXPECT_FALSE(box.label_shown);
-  EXPECT_TRUE(box.view_text == text) << "the scrolled text differs from the message";
-  EXPECT_TRUE(box.view_scrolls);
-  EXPECT_FALSE(platform::Application().Terminated());
-  EXPECT_FALSE(f.MenuItem11.Visible());
-  EXPECT_EQ(f.Memo3.SelText(), "γενέσεως");
+  struct Case {
+    const char* name;
+    std::string between;
+    Shape shape;
+  };
+  const std::vector<Case> kCases = {
+      {"3,000 lines", ThousandsOfLines(), Shape::kScrolled},
+      {"a word of 2,000 letters", Letters(2000), Shape::kBroken},
+      {"a word of 8,000 letters", Letters(8000), Shape::kScrolled},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const LongReference greek(c.between);
+    dir.Write(kGreek, greek.pane);
+    Click(f.MenuItem12);
+    ShownBox box = AnswerBox([&] { DoubleClickWord(f, "γενέσεως"); }, platform::kErrorBoxOK);
+    const std::string text = platform::UncaughtErrorText(greek.message);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, "Quadrivo");
+    EXPECT_EQ(box.type, GTK_MESSAGE_ERROR);
+    EXPECT_FALSE(box.markup);
+    // In the order GTK lists them: Abort, then OK at the far end.
+    EXPECT_EQ(box.responses, (std::vector<int>{platform::kErrorBoxAbort, platform::kErrorBoxOK}));
+    ExpectOnTheScreen(box);
+    EXPECT_EQ(box.label_shown, c.shape == Shape::kBroken);
+    if (c.shape == Shape::kBroken) {
+      EXPECT_EQ(box.label_wrap, PANGO_WRAP_WORD_CHAR);
+    }
+    if (c.shape == Shape::kScrolled) {
+      EXPECT_TRUE(box.view_text == text) << "the scrolled text differs from the message";
+      EXPECT_TRUE(box.view_scrolls);
+    }
+    EXPECT_FALSE(platform::Application().Terminated());
+    EXPECT_FALSE(f.MenuItem11.Visible());
+    EXPECT_EQ(f.Memo3.SelText(), "γενέσεως");
+  }
 }
 
 TEST(MessageBoxDeathTest, AbortOnAScrolledErrorBoxEndsTheProgramWithStatusZero) {
@@ -238,16 +249,14 @@ TEST(MessageBoxDeathTest, AbortOnAScrolledErrorBoxEndsTheProgramWithStatusZero) 
   EXPECT_EXIT(
       {
         ChildWorkDir::EnterInChild("book");
-        const LongReference greek;
+        const LongReference greek(ThousandsOfLines());
         std::ofstream(kGreek, std::ios::binary | std::ios::trunc) << greek.pane;
         reader::TForm1& f = StartReader();
         Click(f.MenuItem12);
         bool answered = false;
         AnswerNextDialog([&](GtkWidget* box, const std::string&) {
           answered = true;
-          GtkWidget* view = nullptr;
-          FindTextView(box, &view);
-          gtk_dialog_response(GTK_DIALOG(box), view ? platform::kErrorBoxAbort : platform::kErrorBoxOK);
+          gtk_dialog_response(GTK_DIALOG(box), ScrolledView(box) ? platform::kErrorBoxAbort : platform::kErrorBoxOK);
         });
         DoubleClickWord(f, "γενέσεως");
         WaitFor([&] { return answered && !OpenDialog(); });
