@@ -205,9 +205,9 @@ int RunMessageBox(BoxKind kind, const std::string& title, const std::string& tex
   GtkWindow* parent = MainWindow();
   // The box holds its own reference while it runs, so that one destroyed
   // from inside its loop is not destroyed again after it has gone.
-  WidgetRef box(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
-                                       kind == BoxKind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE,
-                                       "%s", shown.c_str()));
+  OwnedWidget box(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
+                                         kind == BoxKind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                                         GTK_BUTTONS_NONE, "%s", shown.c_str()));
   GtkDialog* dialog = GTK_DIALOG(box.get());
   for (const BoxButton& b : buttons) gtk_dialog_add_button(dialog, b.label, b.response);
   gtk_dialog_set_default_response(dialog, default_response);
@@ -230,9 +230,9 @@ void ShowMessage(const std::string& text) {
 }
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_text) {
-  WidgetRef dialog(gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
-                                               GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK,
-                                               nullptr));
+  OwnedWidget dialog(gtk_dialog_new_with_buttons(SanitizeUTF8(caption).c_str(), MainWindow(), GTK_DIALOG_MODAL,
+                                                 GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK,
+                                                 nullptr));
   GtkWidget* box = dialog.get();
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);

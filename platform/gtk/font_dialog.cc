@@ -10,7 +10,7 @@ namespace platform {
 
 bool TFontDialog::Execute() {
   // Our own reference: a chooser destroyed from inside its loop is not destroyed twice.
-  WidgetRef owner(gtk_font_selection_dialog_new(SanitizeUTF8(Title).c_str()));
+  OwnedWidget owner(gtk_font_selection_dialog_new(SanitizeUTF8(Title).c_str()));
   GtkWidget* dialog = owner.get();
   if (TForm* main = Application().MainForm())
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(main->Window()));

@@ -11,7 +11,7 @@
 namespace platform {
 
 struct TForm::Impl {
-  WidgetRef window{gtk_window_new(GTK_WINDOW_TOPLEVEL)};
+  OwnedWidget window{gtk_window_new(GTK_WINDOW_TOPLEVEL)};
   GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
   GtkWidget* layout = gtk_layout_new(nullptr, nullptr);
   GtkWidget* menubar = nullptr;

@@ -26,17 +26,19 @@ inline std::string TakeString(gchar* s) {
   return owned ? std::string(owned.get()) : std::string();
 }
 
-// A widget that we hold a reference to for the whole life of its wrapper;
-// the reference is sunk so that the container does not take it from us.
-class WidgetRef {
+// A widget that its wrapper owns: it takes a reference for the wrapper's
+// whole life (sunk, so that a container does not take it from us) and
+// destroys the widget when the wrapper goes. Never wrap a borrowed widget,
+// such as a dialog's own child: it would be destroyed under its owner.
+class OwnedWidget {
  public:
-  explicit WidgetRef(GtkWidget* w) : w_(w) { g_object_ref_sink(w_); }
-  ~WidgetRef() {
+  explicit OwnedWidget(GtkWidget* w) : w_(w) { g_object_ref_sink(w_); }
+  ~OwnedWidget() {
     gtk_widget_destroy(w_);
     g_object_unref(w_);
   }
-  WidgetRef(const WidgetRef&) = delete;
-  WidgetRef& operator=(const WidgetRef&) = delete;
+  OwnedWidget(const OwnedWidget&) = delete;
+  OwnedWidget& operator=(const OwnedWidget&) = delete;
   GtkWidget* get() const { return w_; }
 
  private:

@@ -96,7 +96,7 @@ class CaretInView {
 // The view and its buffer. Lines appended by one handler are held apart and
 // go into the buffer in one insertion, before anything reads or changes it.
 struct TMemo::Impl {
-  WidgetRef frame{gtk_scrolled_window_new(nullptr, nullptr)};
+  OwnedWidget frame{gtk_scrolled_window_new(nullptr, nullptr)};
   GtkWidget* view = gtk_text_view_new();
   IdleSource dblclick;
   SignalSet signals;

@@ -8,13 +8,13 @@
 namespace platform {
 
 struct TMenuItem::Impl {
-  WidgetRef item{gtk_menu_item_new_with_mnemonic("")};
+  OwnedWidget item{gtk_menu_item_new_with_mnemonic("")};
   GtkWidget* submenu = nullptr;  // owned by the item once attached
   SignalSet signals;
 };
 
 struct TMainMenu::Impl {
-  WidgetRef bar{gtk_menu_bar_new()};
+  OwnedWidget bar{gtk_menu_bar_new()};
 };
 
 namespace {
