@@ -246,3 +246,11 @@ expect_error_box() {
 
 # The most memory the reader has held, in kB.
 peak_memory_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$READER_PID/status"; }
+
+# matthew_settings WIDTH HEIGHT: the 16 lines Files > Quit writes with Matthew
+# open at 200, 200 in the design's font, every caret at the start.
+matthew_settings() {
+  printf '%s\n' 200 200 "$1" "$2" "Noto Sans Light" 12 Mat negnt_1975/40_matthieu_neg.txt \
+    esvnt_2016/40_matthew.txt sblgnt_2010/61-Mt.txt sblgnt_2010/61-Mt-APP.txt \
+    sblgnt_2010/61-Mt-morphgnt.txt 0 0 0 0
+}

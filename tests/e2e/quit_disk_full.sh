@@ -9,11 +9,6 @@ FIXTURE=$(realpath "$2")
 SHIM=$(realpath "$3")
 . "$(dirname "$0")/lib.sh"
 
-settings() {
-  printf '%s\n' 200 200 "$1" "$2" "Noto Sans Light" 12 Mat negnt_1975/40_matthieu_neg.txt \
-    esvnt_2016/40_matthew.txt sblgnt_2010/61-Mt.txt sblgnt_2010/61-Mt-APP.txt \
-    sblgnt_2010/61-Mt-morphgnt.txt 0 0 0 0
-}
 ini=$WORK/quadrivo.ini
 
 # start_with FAULTS: a fresh working directory whose quadrivo.ini has a second
@@ -22,7 +17,7 @@ start_with() {
   stop_reader
   rm -rf "$WORK" "$ROOT/keep" && mkdir "$WORK" "$ROOT/keep"
   copy_fixture "$FIXTURE"
-  settings 1158 599 >"$ini"
+  matthew_settings 1158 599 >"$ini"
   ln "$ini" "$ROOT/keep/settings.ini"
   READER_ENV=(LD_PRELOAD="$SHIM" QUADRIVO_FAULTS="$1")
   start_reader
@@ -34,7 +29,7 @@ start_with() {
 
 # expect_settings WIDTH HEIGHT: both names hold that record.
 expect_settings() {
-  expect_file "$ini" "$(settings "$1" "$2")
+  expect_file "$ini" "$(matthew_settings "$1" "$2")
 "
   [ "$(stat -c %h "$ini")" = 2 ] || fail "quadrivo.ini has $(stat -c %h "$ini") names, not 2"
   cmp -s "$ini" "$ROOT/keep/settings.ini" || fail "the file's two names differ"

@@ -10,12 +10,6 @@ FIXTURE=$(realpath "$2")
 SHIM=$(realpath "${QUADRIVO_FAULT_SHIM:?names the fault shim}")
 . "$(dirname "$0")/lib.sh"
 
-settings() {
-  printf '%s\n' 200 200 "$1" "$2" "Noto Sans Light" 12 Mat negnt_1975/40_matthieu_neg.txt \
-    esvnt_2016/40_matthew.txt sblgnt_2010/61-Mt.txt sblgnt_2010/61-Mt-APP.txt \
-    sblgnt_2010/61-Mt-morphgnt.txt 0 0 0 0
-}
-
 for setup in link plain; do
   rm -rf "$WORK" "$ROOT/keep" && mkdir "$WORK" "$ROOT/keep"
   copy_fixture "$FIXTURE"
@@ -24,7 +18,7 @@ for setup in link plain; do
     file=$ROOT/keep/settings.ini
     ln -s ../keep/settings.ini "$WORK/quadrivo.ini"
   fi
-  settings 1158 599 >"$file"
+  matthew_settings 1158 599 >"$file"
   chmod 600 "$file"
   rm -f "$ROOT/calls"
   READER_ENV=(LD_PRELOAD="$SHIM" QUADRIVO_FAULTS_LOG="$ROOT/calls" QUADRIVO_FAULTS_WATCH='*/*.ini.tmp-*')
@@ -36,7 +30,7 @@ for setup in link plain; do
   poll 5 geometry_is "$x $y 900 500" || fail "resize: got '$(geometry)'"
   quit_reader
 
-  expect_file "$file" "$(settings 900 500)
+  expect_file "$file" "$(matthew_settings 900 500)
 "
   [ "$(stat -c %a "$file")" = 600 ] || fail "$setup: the file's mode became $(stat -c %a "$file")"
   if [ "$setup" = link ]; then

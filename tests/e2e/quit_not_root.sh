@@ -10,15 +10,9 @@ FIXTURE=$(realpath "$2")
 # A working directory of mode 555 must open again for the removal.
 trap 'chmod u+w "$WORK" 2>/dev/null || true; cleanup' EXIT
 
-settings() {
-  printf '%s\n' 200 200 "$1" "$2" "Noto Sans Light" 12 Mat negnt_1975/40_matthieu_neg.txt \
-    esvnt_2016/40_matthew.txt sblgnt_2010/61-Mt.txt sblgnt_2010/61-Mt-APP.txt \
-    sblgnt_2010/61-Mt-morphgnt.txt 0 0 0 0
-}
-
 copy_fixture "$FIXTURE"
 ini=$WORK/quadrivo.ini
-settings 1158 599 >"$ini"
+matthew_settings 1158 599 >"$ini"
 chmod 444 "$ini"
 give_to_not_root "$WORK" "$ini"
 as_not_root
@@ -31,7 +25,7 @@ poll 5 geometry_is "$x $y 900 500" || fail "resize: got '$(geometry)'"
 keys alt+f q
 expect_error_box "Access denied"
 alive || fail "the reader ended after the refused Quit"
-expect_file "$ini" "$(settings 1158 599)
+expect_file "$ini" "$(matthew_settings 1158 599)
 "
 [ "$(stat -c %a "$ini")" = 444 ] || fail "the mode of quadrivo.ini became $(stat -c %a "$ini")"
 
@@ -39,7 +33,7 @@ expect_file "$ini" "$(settings 1158 599)
 chmod 644 "$ini"
 chmod 555 "$WORK"
 quit_reader
-expect_file "$ini" "$(settings 900 500)
+expect_file "$ini" "$(matthew_settings 900 500)
 "
 ! compgen -G "$WORK/*.tmp-*" >/dev/null || fail "a temporary file was left"
 echo "ok"

@@ -141,6 +141,8 @@ gboolean PollForDialog(gpointer data) {
   return TRUE;
 }
 
+}  // namespace
+
 void PutButtonEvent(GdkEventType type, GdkWindow* window, double x, double y, guint32 time) {
   GdkEvent* ev = gdk_event_new(type);
   ev->button.window = GDK_WINDOW(g_object_ref(window));
@@ -157,8 +159,6 @@ void PutButtonEvent(GdkEventType type, GdkWindow* window, double x, double y, gu
   gdk_event_put(ev);
   gdk_event_free(ev);
 }
-
-}  // namespace
 
 void AnswerNextDialog(std::function<void(GtkWidget*, const std::string&)> answer) {
   g_timeout_add(20, PollForDialog, new PendingAnswer{std::move(answer)});

@@ -68,6 +68,10 @@ void AnswerNextDialog(std::function<void(GtkWidget* dialog, const std::string& t
 // The primary text of a message dialog.
 std::string DialogText(GtkWidget* dialog);
 
+// Queues a button-1 event of `type` at x, y of `window`, as the X server
+// would deliver it.
+void PutButtonEvent(GdkEventType type, GdkWindow* window, double x, double y, guint32 time);
+
 // A real double-click (two presses and releases) on the view at the
 // character offset's place.
 void DoubleClickAt(GtkWidget* text_view, int char_offset);

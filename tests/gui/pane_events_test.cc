@@ -97,23 +97,6 @@ TEST(PaneKeys, ACaretMovedByTheUserIsNotPulledBackByAResize) {
   EXPECT_EQ(f.Memo2.SelStart(), 0);
 }
 
-void PutButton(GdkEventType type, GdkWindow* window, int x, int y, guint32 time) {
-  GdkEvent* ev = gdk_event_new(type);
-  ev->button.window = GDK_WINDOW(g_object_ref(window));
-  ev->button.time = time;
-  ev->button.x = x;
-  ev->button.y = y;
-  ev->button.button = 1;
-  ev->button.device = gdk_device_get_core_pointer();
-  gint rx = 0, ry = 0;
-  gdk_window_get_origin(window, &rx, &ry);
-  ev->button.x_root = rx + x;
-  ev->button.y_root = ry + y;
-  if (type == GDK_BUTTON_RELEASE) ev->button.state = GDK_BUTTON1_MASK;
-  gdk_event_put(ev);
-  gdk_event_free(ev);
-}
-
 // Five quick clicks on one word, queued before the reader gets to any: GDK
 // makes them a double-click, a triple-click and then a double-click again.
 TEST(PaneClicks, ABurstOfClicksRunsTheDoubleClickHandlerOnce) {
@@ -142,7 +125,7 @@ TEST(PaneClicks, ABurstOfClicksRunsTheDoubleClickHandlerOnce) {
       GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS,   GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE,
       GDK_BUTTON_PRESS, GDK_3BUTTON_PRESS,  GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS,  GDK_BUTTON_RELEASE,
       GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,  GDK_BUTTON_RELEASE};
-  for (GdkEventType type : burst) PutButton(type, window, x, y, t += 5);
+  for (GdkEventType type : burst) PutButtonEvent(type, window, x, y, t += 5);
   Drain();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(f.Memo3.SelText(), "Βίβλος");
@@ -151,7 +134,7 @@ TEST(PaneClicks, ABurstOfClicksRunsTheDoubleClickHandlerOnce) {
   // A later double-click is a new one.
   for (GdkEventType type :
        {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE})
-    PutButton(type, window, x, y, t += 5);
+    PutButtonEvent(type, window, x, y, t += 5);
   Drain();
   EXPECT_EQ(runs, 2);
 }
