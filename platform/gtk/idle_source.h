@@ -28,7 +28,6 @@ class IdleSource {
     if (id_) g_source_remove(id_);
     id_ = 0;
   }
-  bool Pending() const { return id_ != 0; }
 
  private:
   static gboolean Run(gpointer self) noexcept {
